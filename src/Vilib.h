@@ -47,7 +47,17 @@ public:
     int m_count = 0;
     Array<ref<Vpicture>> m_pictures;
     ref<Vdisplay> m_display;
+    // Bytes of the stream not read yet, known while opening: a damaged
+    // library cannot claim more pictures or bytes than its files hold.
+    int m_left = 0;
 
     // Bytes of the shared JPEG header; frame height at 163..164, width at 165..166.
     static const int JPEG_HEADER = 623;
+
+private:
+    ref<InputStream> openFile(int number);
+    int streamSize();
+    void readPicture(ref<Vpicture> p, int bufferSize);
+    void decodeJpeg(ref<Vpicture> p);
+    void applyMask(ref<Vpicture> p);
 };

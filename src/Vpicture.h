@@ -24,6 +24,11 @@ public:
     // Decodes the run-length bytes into the zero-filled pixel array.
     void drawRle(Array<int> pixels);
 
+    // Whether width and height are those of a real picture (1..2048).
+    bool hasSaneSize() const;
+    // Whether the decoded pixels are present and cover the picture.
+    bool isDecoded() const;
+
     int m_jpegLength = 0;
     Array<signed char> m_data;
     Array<int> m_pixels;
