@@ -1,0 +1,48 @@
+// libFuzzer target for the font reader: any bytes as a font file, then every
+// character measured and drawn, partly outside the frame. Seeds: the built fonts.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Vfont.h"
+
+namespace {
+
+const std::string& fuzzDir() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/fuzz_font_XXXXXX";
+        if (!mkdtemp(pattern)) std::abort();
+        return std::string(pattern);
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    InputStream::m_resourceDir = fuzzDir();
+    FILE* f = std::fopen((fuzzDir() + "/font.bin").c_str(), "wb");
+    if (!f) std::abort();
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    ref<Vfont> font = new Vfont();
+    font->open(String::intern("font.bin"));
+    constexpr int W = 24, H = 24;
+    Array<int> frame(W * H);
+    char text[257];
+    for (int c = 0; c < 256; c++) {
+        char ch = static_cast<char>(c);
+        text[c] = c == 0 ? '\t' : ch;
+        font->charWidth(ch);
+        font->draw(ch, frame, W, H, 0, 0, W, H, -3 * 32768, -5 * 32768, 0xFFFFFF, 32768);
+        font->draw(ch, frame, W, H, 2, 2, W - 2, H - 2, 20 * 32768, 20 * 32768, 0x808080, 20000);
+    }
+    text[256] = 0;
+    font->stringWidth(String::copyOf(text, 256));
+    font->tab(font->getHeight());
+    return 0;
+}
