@@ -170,6 +170,11 @@ void Vfont::draw(char ch, Array<int> pixels, int stride, int /*rows*/, int left,
     if (k < 0 || m_offsets[k] == m_offsets[k + 1]) return;
     int w = m_widths[k];
     if (w < 1) return;  // a damaged entry
+    // Never outside the frame, whatever the caller's clip rectangle.
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, stride);
+    if (stride > 0) bottom = std::min(bottom, pixels.length / stride);
     int boxLeft = x >> 15;
     int px = boxLeft;
     int py = y >> 15;
