@@ -61,7 +61,7 @@ void Vilib::open(ref<String> name, int) {
         m_pictures[i] = p;
         readPicture(p, bufferSize);
     }
-    m_in->close();
+    if (m_in) m_in->close();  // null when the stream ran out
     m_in = nullptr;
 }
 
