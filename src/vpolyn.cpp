@@ -10,6 +10,9 @@ namespace {
 constexpr int NO_LIMIT = 0x7FFFFFFF;
 // Words added to the crossing table each time its gap runs out.
 constexpr int GROWTH = 2048;
+// The run field has 13 signed bits: a boundary moves at most 255 15/16
+// pixels sideways within one row.
+constexpr int MAX_RUN = 4095;
 // Widest and tallest box whose sizes still fit 17.15.
 constexpr int MAX_SIDE = 65535;
 
@@ -202,7 +205,7 @@ void Vpolyn::moveGapToRow(int row, int& p, int& end) {
 void Vpolyn::addEdge(int x, int row, int xNext, int, int color, bool first) {
     if (row < 0 || row >= tableRows()) return;
     x = std::clamp(x, 0, 8191);
-    int run = static_cast<int>(std::clamp<int64_t>(int64_t(xNext) - x, -8191, 8191));
+    int run = static_cast<int>(std::clamp<int64_t>(int64_t(xNext) - x, -MAX_RUN, MAX_RUN));
     int word = static_cast<int>(static_cast<uint32_t>(x) | (static_cast<uint32_t>(color & 63) << 13) |
                                 (static_cast<uint32_t>(run) << 19));
     int end = rowEnd(row);

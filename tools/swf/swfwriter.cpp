@@ -35,6 +35,26 @@ int edgeBits(std::initializer_list<int> deltas) {
     return n;
 }
 
+// A quadratic edge from the pen; halved until its deltas fit an edge record.
+void writeCurve(BitWriter& w, int& penX, int& penY, int cx, int cy, int x, int y) {
+    int cdx = cx - penX, cdy = cy - penY, adx = x - cx, ady = y - cy;
+    if (std::max({std::abs(cdx), std::abs(cdy), std::abs(adx), std::abs(ady)}) > MAX_DELTA) {
+        auto mid = [](int a, int b) { return static_cast<int>((int64_t(a) + b) / 2); };
+        int ax = mid(penX, cx), ay = mid(penY, cy), bx = mid(cx, x), by = mid(cy, y);
+        int mx = mid(ax, bx), my = mid(ay, by);
+        writeCurve(w, penX, penY, ax, ay, mx, my);
+        writeCurve(w, penX, penY, bx, by, x, y);
+        return;
+    }
+    int n = edgeBits({cdx, cdy, adx, ady});
+    w.bits(1, 1);
+    w.bits(0, 1);
+    w.bits(n - 2, 4);
+    for (int d : {cdx, cdy, adx, ady}) w.sbits(d, n);
+    penX = x;
+    penY = y;
+}
+
 void writeLine(BitWriter& w, int dx, int dy) {
     int n = edgeBits({dx, dy});
     w.bits(1, 1);
@@ -231,17 +251,7 @@ void Shape::writeRecords(BitWriter& w) const {
             }
             case FILLS: writeStyleChange(w, fillBits, false, 0, 0, true, op.a, op.b); break;
             case LINE: straight(op.a, op.b); break;
-            case CURVE: {
-                int cdx = op.a - penX, cdy = op.b - penY, adx = op.c - op.a, ady = op.d - op.b;
-                int n = edgeBits({cdx, cdy, adx, ady});
-                w.bits(1, 1);
-                w.bits(0, 1);
-                w.bits(n - 2, 4);
-                for (int d : {cdx, cdy, adx, ady}) w.sbits(d, n);
-                penX = op.c;
-                penY = op.d;
-                break;
-            }
+            case CURVE: writeCurve(w, penX, penY, op.a, op.b, op.c, op.d); break;
         }
     }
     w.bits(0, 6);
