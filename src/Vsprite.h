@@ -6,6 +6,7 @@
 #include "V.h"
 
 class Vilib;
+class Vtext;
 
 class Vsprite : public V {
 public:
@@ -15,8 +16,12 @@ public:
     ~Vsprite() override;
 
     virtual void add(ref<Vsprite> s);
+    virtual ref<Vtext> addBs(ref<String> text);
+    virtual ref<Vtext> addBottom(ref<String> text, int fieldWidth);
     virtual void addBottom(ref<Vsprite> s);
     virtual void addCenter(ref<Vsprite> s);
+    virtual ref<Vtext> addCenterBs(ref<String> text);
+    virtual ref<Vtext> addCenterBottom(ref<String> text, int fieldWidth);
     virtual void addCenterBottom(ref<Vsprite> s);
     virtual void addTail(ref<Vsprite> s);
     virtual void addWxyz(int dx, int dy, int dz);

@@ -4,6 +4,7 @@
 
 #include "Vilib.h"
 #include "Vpicture.h"
+#include "Vtext.h"
 
 int Vsprite::m_inset = 0;
 
@@ -76,6 +77,33 @@ void Vsprite::addCenter(ref<Vsprite> s) {
 void Vsprite::addCenterBottom(ref<Vsprite> s) {
     addBottom(s);
     s->setXy((getWidth() - s->getWidth()) * 16384, s->getY());
+}
+
+// Text lines stacked downwards, optionally with a number field after the text.
+ref<Vtext> Vsprite::addBs(ref<String> text) {
+    ref<Vtext> t = new Vtext(text);
+    addBottom(t);
+    return t;
+}
+
+ref<Vtext> Vsprite::addBottom(ref<String> text, int fieldWidth) {
+    ref<Vtext> t = new Vtext(text);
+    t->setFieldWidth(fieldWidth);
+    addBottom(t);
+    return t;
+}
+
+ref<Vtext> Vsprite::addCenterBs(ref<String> text) {
+    ref<Vtext> t = new Vtext(text);
+    addCenterBottom(t);
+    return t;
+}
+
+ref<Vtext> Vsprite::addCenterBottom(ref<String> text, int fieldWidth) {
+    ref<Vtext> t = new Vtext(text);
+    t->setFieldWidth(fieldWidth);
+    addCenterBottom(t);
+    return t;
 }
 
 void Vsprite::addWxyz(int dx, int dy, int dz) { setWxyz(m_wx + dx, m_wy + dy, m_wz + dz); }
