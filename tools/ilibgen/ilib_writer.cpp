@@ -193,7 +193,13 @@ bool sameHeader(const Bytes& a, const Bytes& b) {
 
 }  // namespace
 
-int opacityLevel(int alpha) { return std::min((alpha * 8 + 127) / 255, 7); }
+// The game shows levels 1..6 as that many eighths and 7 as fully opaque, so
+// an alpha of seven eighths is nearer to level 6 than to level 7.
+int opacityLevel(int alpha) {
+    int eighths = (alpha * 8 + 127) / 255;
+    if (eighths == 7 && alpha * 8 < 7 * 255) return 6;
+    return std::min(eighths, 7);
+}
 
 int colour15(int r, int g, int b) {
     auto five = [](int c) { return std::min((c + 4) >> 3, 31); };
