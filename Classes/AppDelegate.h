@@ -1,0 +1,38 @@
+// The desktop application: the window, the view, the game thread and the
+// event loop of the interface thread (the main thread).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <thread>
+
+#include "HostOptions.h"
+#include "IphoneApp.h"
+#include "MixerSound.h"
+#include "MyViewController.h"
+
+class AppDelegate {
+public:
+    explicit AppDelegate(const HostOptions& options) : m_options(options) {}
+    ~AppDelegate();
+
+    // Builds the window and view and starts the game; false (with a message
+    // on standard error) when the window cannot be made. SDL video is up.
+    bool applicationDidFinishLaunching();
+    // Runs the interface thread's event loop until the window is closed.
+    void runEvents();
+    // Stops the game and waits for its thread to end.
+    void applicationWillTerminate();
+
+private:
+    void runGame();
+
+    HostOptions m_options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<MyViewController> m_myViewController;
+    std::unique_ptr<IphoneApp> m_app;
+    std::thread m_gameThread;
+    MixerSound m_sound;
+};

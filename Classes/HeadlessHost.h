@@ -1,0 +1,33 @@
+// The game without a window: a virtual clock, a screen in memory, sounds
+// logged, and a script of touches, keys and screenshots played at virtual
+// times. The same script gives the same screenshots on every run.
+#pragma once
+
+#include <string>
+
+#include "HeadlessScript.h"
+#include "HeadlessView.h"
+#include "IphoneApp.h"
+#include "VirtualClock.h"
+
+class HeadlessHost {
+public:
+    HeadlessHost(const HeadlessScript& script, int width, int height, const std::string& shots);
+
+    // Runs the game on its own thread until the script ends; 0, or 1 when a
+    // screenshot could not be written. Installs the virtual clock meanwhile.
+    int run();
+
+private:
+    void play();
+    // Applies one event; false when it ends the run.
+    bool apply(const ScriptEvent& e);
+    bool shot(const std::string& file);
+
+    const HeadlessScript& m_script;
+    std::string m_shots;
+    VirtualClock m_clock;
+    HeadlessView m_view;
+    IphoneApp m_app;
+    bool m_failed = false;
+};

@@ -1,0 +1,21 @@
+// The command line of the game, shared by the desktop and the headless host.
+#pragma once
+
+#include <string>
+
+struct HostOptions {
+    bool m_headless = false;
+    bool m_help = false;
+    bool m_version = false;
+    int m_width = 480;  // the game's screen, in game pixels
+    int m_height = 320;
+    int m_scale = 2;    // window pixels per game pixel
+    std::string m_script;
+    std::string m_shots = ".";
+    std::string m_data;   // empty: the build's data folder or "data" beside the program
+    std::string m_prefs;  // empty: the user's data folder for the game
+
+    // False with error set when an option is unknown or its value is bad.
+    bool parse(int argc, const char* const* argv, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,65 @@
+#include "AppDelegate.h"
+
+#include <cstdio>
+
+AppDelegate::~AppDelegate() {
+    applicationWillTerminate();
+    Vdisplay::m_player = nullptr;
+    m_myViewController.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (window) SDL_DestroyWindow(window);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    // Touch screens give finger events only, the mouse gives mouse events only.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    int scale = m_options.m_scale;
+    window = SDL_CreateWindow("Brambleton Golf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              m_options.m_width * scale, m_options.m_height * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window) m_renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!m_renderer) {
+        fprintf(stderr, "golf: cannot open a window (%s); run with --headless to play without one\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, scale, scale);
+    if (m_sound.open()) Vdisplay::m_player = &m_sound;
+    m_myViewController = std::make_unique<MyViewController>();
+    m_myViewController->loadView(window, m_renderer, scale, m_options.m_shots);
+    m_app = std::make_unique<IphoneApp>(m_myViewController->getView());
+    m_gameThread = std::thread(&AppDelegate::runGame, this);
+    // The window shows once the game has asked for its first frame.
+    m_myViewController->getView()->waitRepaint();
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    return true;
+}
+
+// Game thread. When the game ends by itself, the window closes too.
+void AppDelegate::runGame() {
+    m_app->run();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void AppDelegate::runEvents() {
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) {
+        if (e.type == SDL_QUIT) return;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            m_myViewController->willRotate();
+            m_myViewController->didRotate(e.window.data1, e.window.data2);
+            continue;
+        }
+        m_myViewController->getView()->handleEvent(e);
+    }
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (!m_app) return;
+    m_app->stop();
+    if (m_gameThread.joinable()) m_gameThread.join();
+    m_app.reset();
+}

@@ -1,0 +1,74 @@
+#include "HeadlessHost.h"
+
+#include <cstdio>
+#include <thread>
+
+#include "Screenshot.h"
+
+HeadlessHost::HeadlessHost(const HeadlessScript& script, int width, int height, const std::string& shots)
+    : m_script(script), m_shots(shots), m_view(width, height), m_app(&m_view) {}
+
+int HeadlessHost::run() {
+    Vclock* saved = Vclock::m_current;
+    Vclock::m_current = &m_clock;
+    m_clock.lockstep();
+    std::thread game([this] {
+        m_app.run();
+        m_clock.gameEnded();
+    });
+    play();
+    m_app.stop();
+    m_clock.release();
+    game.join();
+    Vclock::m_current = saved;
+    return m_failed ? 1 : 0;
+}
+
+// Each time the game sleeps, the events up to its wake-up time are applied
+// at their own times; then the game goes on. The run ends with the script.
+void HeadlessHost::play() {
+    const std::vector<ScriptEvent>& events = m_script.m_events;
+    size_t next = 0;
+    while (next < events.size()) {
+        int64_t wakeAt = m_clock.waitForSleep();
+        if (wakeAt < 0) return;
+        for (; next < events.size() && VirtualClock::kStart + events[next].m_at <= wakeAt; next++) {
+            m_clock.advanceTo(VirtualClock::kStart + events[next].m_at);
+            if (!apply(events[next])) return;
+        }
+        if (next < events.size()) m_clock.wake();
+    }
+}
+
+bool HeadlessHost::apply(const ScriptEvent& e) {
+    switch (e.m_kind) {
+        case ScriptEvent::Tap:
+            m_view.touchBegan(e.m_x, e.m_y);
+            m_view.touchEnded(e.m_x, e.m_y);
+            break;
+        case ScriptEvent::Down: m_view.touchBegan(e.m_x, e.m_y); break;
+        case ScriptEvent::Move: m_view.touchMoved(e.m_x, e.m_y); break;
+        case ScriptEvent::Up: m_view.touchEnded(e.m_x, e.m_y); break;
+        case ScriptEvent::Key:
+        case ScriptEvent::Pinch:
+            m_view.keyPressed(e.m_key);
+            m_view.keyReleased(e.m_key);
+            break;
+        case ScriptEvent::Press: m_view.keyPressed(e.m_key); break;
+        case ScriptEvent::Release: m_view.keyReleased(e.m_key); break;
+        case ScriptEvent::Shot: m_failed = !shot(e.m_file) || m_failed; break;
+        case ScriptEvent::Resize: m_view.rotate(e.m_x, e.m_y); break;
+        case ScriptEvent::End: return false;
+    }
+    return true;
+}
+
+// The game is asleep, so its frame buffer holds the last frame it rendered.
+bool HeadlessHost::shot(const std::string& file) {
+    std::string path = m_shots + "/" + file;
+    Viewport* vp = m_view.getViewport();
+    bool ok = vp && vp->m_pixels.length == vp->m_width * vp->m_height &&
+              Screenshot::write(path, vp->m_pixels.a, vp->m_width, vp->m_height);
+    if (!ok) fprintf(stderr, "golf: could not write the screenshot %s\n", path.c_str());
+    return ok;
+}

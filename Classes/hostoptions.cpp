@@ -1,0 +1,83 @@
+#include "HostOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+const int kMaxSide = 8192;
+const int kMaxScale = 16;
+
+bool positive(const char* text, int max, int& value) {
+    const char* end = text + strlen(text);
+    auto [p, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && p == end && value > 0 && value <= max;
+}
+
+// "WxH", each side from 1 to kMaxSide.
+bool size(const char* text, int& w, int& h) {
+    const char* x = strchr(text, 'x');
+    if (!x) return false;
+    std::string width(text, x);
+    return positive(width.c_str(), kMaxSide, w) && positive(x + 1, kMaxSide, h);
+}
+
+}  // namespace
+
+const char* HostOptions::usage() {
+    return "Usage: golf [options]\n"
+           "  --size WxH      screen size in game pixels (default 480x320)\n"
+           "  --scale N       window pixels per game pixel (default 2)\n"
+           "  --data DIR      folder of the game's data files\n"
+           "  --prefs DIR     folder where the saved round and settings are kept\n"
+           "  --headless      run without a window, driven by a script\n"
+           "  --script FILE   the input script of a headless run\n"
+           "  --shots DIR     folder for screenshots (default: the current folder)\n"
+           "  --help          show this help\n"
+           "  --version       show the version\n";
+}
+
+bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
+    for (int i = 1; i < argc; i++) {
+        std::string option = argv[i];
+        bool takesValue = option == "--size" || option == "--scale" || option == "--script" || option == "--shots" ||
+                          option == "--data" || option == "--prefs";
+        if (takesValue && i + 1 >= argc) {
+            error = option + " needs a value";
+            return false;
+        }
+        if (option == "--headless") {
+            m_headless = true;
+        } else if (option == "--help") {
+            m_help = true;
+        } else if (option == "--version") {
+            m_version = true;
+        } else if (option == "--size") {
+            if (!size(argv[++i], m_width, m_height)) {
+                error = "--size needs WxH, for example 480x320";
+                return false;
+            }
+        } else if (option == "--scale") {
+            if (!positive(argv[++i], kMaxScale, m_scale)) {
+                error = "--scale needs a whole number from 1 to 16";
+                return false;
+            }
+        } else if (option == "--script") {
+            m_script = argv[++i];
+        } else if (option == "--shots") {
+            m_shots = argv[++i];
+        } else if (option == "--data") {
+            m_data = argv[++i];
+        } else if (option == "--prefs") {
+            m_prefs = argv[++i];
+        } else {
+            error = "unknown option " + option;
+            return false;
+        }
+    }
+    if (m_headless && m_script.empty() && !m_help && !m_version) {
+        error = "--headless needs --script FILE";
+        return false;
+    }
+    return true;
+}

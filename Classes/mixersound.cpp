@@ -1,0 +1,42 @@
+#include "MixerSound.h"
+
+#include <SDL.h>
+
+namespace {
+
+const int kChannels = 8;
+
+}  // namespace
+
+bool MixerSound::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    m_open = true;
+    return true;
+}
+
+MixerSound::~MixerSound() {
+    if (!m_open) return;
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* c : m_chunks) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int MixerSound::load(const std::string& path, const char*) {
+    if (!m_open) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return -1;
+    m_chunks.push_back(chunk);
+    return static_cast<int>(m_chunks.size()) - 1;
+}
+
+// With every channel busy the sound is skipped rather than cutting another.
+void MixerSound::play(int sound) {
+    if (sound < 0 || sound >= static_cast<int>(m_chunks.size())) return;
+    Mix_PlayChannel(-1, m_chunks[sound], 0);
+}

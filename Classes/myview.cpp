@@ -1,0 +1,231 @@
+#include "MyView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Screenshot.h"
+
+namespace {
+
+// Event codes of the paint request.
+const int kPaintAll = 1;
+const int kPaintRect = 0;
+
+}  // namespace
+
+MyView::MyView(SDL_Window* window, SDL_Renderer* renderer, int scale, const std::string& shots)
+    : m_window(window), m_renderer(renderer), m_scale(scale), m_shots(shots), m_paintEvent(SDL_RegisterEvents(1)) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    m_boundsWidth = std::max(1, toScreen(w));
+    m_boundsHeight = std::max(1, toScreen(h));
+}
+
+MyView::~MyView() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+}
+
+void MyView::requestPaint(bool all) {
+    SDL_Event e{};
+    e.type = m_paintEvent;
+    e.user.code = all ? kPaintAll : kPaintRect;
+    SDL_PushEvent(&e);
+}
+
+bool MyView::handleEvent(const SDL_Event& e) {
+    if (e.type == m_paintEvent) {
+        drawFrame(e.user.code == kPaintAll);
+        return true;
+    }
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return false;
+            m_mouseDown = true;
+            touchBegan(toScreen(e.button.x), toScreen(e.button.y));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (!m_mouseDown || e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            touchMoved(toScreen(e.motion.x), toScreen(e.motion.y));
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (!m_mouseDown || e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return false;
+            m_mouseDown = false;
+            touchEnded(toScreen(e.button.x), toScreen(e.button.y));
+            return true;
+        case SDL_MOUSEWHEEL: {
+            int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            if (y == 0) return false;
+            char k = y > 0 ? '+' : '-';
+            keyPressed(k);
+            keyReleased(k);
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: handleFinger(e.tfinger); return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: handleKey(e.key); return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) present();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseKeys();
+            return true;
+        default: return false;
+    }
+}
+
+// Finger positions come as fractions of the window.
+void MyView::handleFinger(const SDL_TouchFingerEvent& f) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    SDL_Point p = {toScreen(static_cast<int>(f.x * w)), toScreen(static_cast<int>(f.y * h))};
+    if (f.type == SDL_FINGERDOWN) {
+        m_fingers[f.fingerId] = p;
+        touchBegan(p.x, p.y);
+    } else if (f.type == SDL_FINGERUP) {
+        m_fingers.erase(f.fingerId);
+        touchEnded(p.x, p.y);
+    } else {
+        m_fingers[f.fingerId] = p;
+        if (m_fingers.size() == 2) {
+            SDL_Point a = m_fingers.begin()->second, b = m_fingers.rbegin()->second;
+            twoFingersMoved(a.x, a.y, b.x, b.y);
+        } else {
+            touchMoved(p.x, p.y);
+        }
+    }
+}
+
+char MyView::keyCode(SDL_Keycode sym, Uint16 mod) {
+    bool shift = (mod & KMOD_SHIFT) != 0;
+    if (sym >= SDLK_0 && sym <= SDLK_9) {
+        if (shift && sym == SDLK_8) return '*';
+        if (shift && sym == SDLK_3) return '#';
+        return static_cast<char>('0' + (sym - SDLK_0));
+    }
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<char>('1' + (sym - SDLK_KP_1));
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<char>('A' + (sym - SDLK_a));
+    switch (sym) {
+        case SDLK_KP_0: return '0';
+        case SDLK_ASTERISK:
+        case SDLK_KP_MULTIPLY: return '*';
+        case SDLK_HASH:
+        case SDLK_KP_HASH: return '#';
+        case SDLK_LEFT: return 1;
+        case SDLK_RIGHT: return 2;
+        case SDLK_UP: return 3;
+        case SDLK_DOWN: return 4;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return '\n';
+        case SDLK_SPACE: return ' ';
+        case SDLK_ESCAPE: return 7;
+        case SDLK_BACKSPACE: return 6;
+        default: return 0;
+    }
+}
+
+// A held key is one press: repeats of the keyboard are not new keys.
+void MyView::handleKey(const SDL_KeyboardEvent& key) {
+    if (key.type == SDL_KEYUP) {
+        auto held = m_heldKeys.find(key.keysym.scancode);
+        if (held == m_heldKeys.end()) return;
+        keyReleased(held->second);
+        m_heldKeys.erase(held);
+        return;
+    }
+    if (key.repeat) return;
+    if (key.keysym.sym == SDLK_F12) {
+        saveShot();
+        return;
+    }
+    char k = keyCode(key.keysym.sym, key.keysym.mod);
+    if (k == 0) return;
+    m_heldKeys[key.keysym.scancode] = k;
+    keyPressed(k);
+}
+
+// Keys still held when the window loses the keyboard would never come up.
+void MyView::releaseKeys() {
+    for (const auto& [scancode, k] : m_heldKeys) keyReleased(k);
+    m_heldKeys.clear();
+}
+
+void MyView::resizeWindow(int w, int h) {
+    m_boundsWidth = std::max(1, toScreen(w));
+    m_boundsHeight = std::max(1, toScreen(h));
+    resize(m_boundsWidth, m_boundsHeight);
+}
+
+// The game thread waits while this runs, so its frame buffer and rectangle
+// list hold still.
+void MyView::drawFrame(bool all) {
+    Viewport* vp = getViewport();
+    if (!vp) return;
+    int w = vp->m_width, h = vp->m_height;
+    if (vp->m_pixels.length != w * h || w <= 0 || h <= 0) return;
+    if (fitTexture(w, h)) {
+        drawRect(vp, 0, 0, w, h);
+    } else if (all) {
+        for (int e = 0; e + 3 < vp->m_rectsUsed; e += 4) {
+            const int* r = vp->m_rects.a + e;
+            drawRect(vp, r[0], r[1], r[2] - r[0], r[3] - r[1]);
+        }
+    } else {
+        drawRect(vp, m_rect[0], m_rect[1], m_rect[2] - m_rect[0], m_rect[3] - m_rect[1]);
+    }
+    present();
+    m_paint = true;
+}
+
+// Copies the part of the rectangle inside the frame into the window's copy.
+void MyView::drawRect(Viewport* vp, int x, int y, int w, int h) {
+    int width = m_frameWidth, height = m_frameHeight;
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    if (y >= height || x >= width) return;
+    w = std::min(w, width - x);
+    h = std::min(h, height - y);
+    if (w <= 0 || h <= 0) return;
+    for (int row = y; row < y + h; row++) {
+        const int* src = vp->m_pixels.a + row * width + x;
+        std::copy(src, src + w, m_frame.begin() + row * width + x);
+    }
+    SDL_Rect r = {x, y, w, h};
+    SDL_UpdateTexture(m_texture, &r, m_frame.data() + y * width + x, width * 4);
+}
+
+// Makes the texture w x h; true when it is new (and so needs the whole frame).
+bool MyView::fitTexture(int w, int h) {
+    if (m_texture && w == m_frameWidth && h == m_frameHeight) return false;
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    // 32-bit words 0x??RRGGBB, the top byte ignored: the frame buffer's format.
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+    m_frameWidth = w;
+    m_frameHeight = h;
+    m_frame.assign(static_cast<size_t>(w) * h, 0);
+    return true;
+}
+
+void MyView::present() {
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (m_texture) {
+        SDL_Rect dst = {0, 0, m_frameWidth * m_scale, m_frameHeight * m_scale};
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+// F12: the screen as the player sees it, into the screenshot folder.
+void MyView::saveShot() {
+    if (m_frame.empty()) return;
+    char name[32];
+    snprintf(name, sizeof name, "golf-%03d.png", ++m_shotCount);
+    std::string path = m_shots + "/" + name;
+    if (Screenshot::write(path, m_frame.data(), m_frameWidth, m_frameHeight)) {
+        printf("screenshot %s\n", path.c_str());
+        fflush(stdout);
+    } else {
+        fprintf(stderr, "golf: could not write the screenshot %s\n", path.c_str());
+    }
+}

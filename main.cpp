@@ -1,0 +1,129 @@
+// Brambleton Golf: options, then the desktop window or the headless host.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "AppDelegate.h"
+#include "HeadlessHost.h"
+#include "HostOptions.h"
+#include "SoundLog.h"
+
+namespace {
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// The build tree's data folder while developing, else "data" beside the program.
+std::string dataFolder(const HostOptions& options) {
+    if (!options.m_data.empty()) return options.m_data;
+#ifdef GOLF_BUILD_DATA_DIR
+    if (isFolder(GOLF_BUILD_DATA_DIR)) return GOLF_BUILD_DATA_DIR;
+#endif
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? std::string(base) + "data" : "data";
+    SDL_free(base);
+    return folder;
+}
+
+// The folder the user names, else the user's data folder for the game.
+bool prefsFolder(const HostOptions& options, std::string& folder) {
+    if (!options.m_prefs.empty()) {
+        folder = options.m_prefs;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        return isFolder(folder);
+    }
+    char* path = SDL_GetPrefPath("Brambleton", "Golf");
+    if (!path) return false;
+    folder = path;
+    SDL_free(path);
+    return true;
+}
+
+bool prepareFolders(const HostOptions& options) {
+    InputStream::m_resourceDir = dataFolder(options);
+    if (!isFolder(InputStream::m_resourceDir)) {
+        fprintf(stderr, "golf: the data folder %s does not exist (use --data DIR)\n", InputStream::m_resourceDir.c_str());
+        return false;
+    }
+    if (!prefsFolder(options, Vdisplay::m_prefsDir)) {
+        fprintf(stderr, "golf: no folder for the preferences (use --prefs DIR)\n");
+        return false;
+    }
+    return true;
+}
+
+int runHeadless(const HostOptions& options) {
+    HeadlessScript script;
+    if (!script.load(options.m_script)) {
+        fprintf(stderr, "%s\n", script.m_error.c_str());
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.m_shots, ec);
+    if (!isFolder(options.m_shots)) {
+        fprintf(stderr, "golf: cannot make the screenshot folder %s\n", options.m_shots.c_str());
+        return 1;
+    }
+    SoundLog sounds;
+    Vdisplay::m_player = &sounds;
+    int status = HeadlessHost(script, options.m_width, options.m_height, options.m_shots).run();
+    Vdisplay::m_player = nullptr;
+    return status;
+}
+
+// SDL falls back to drivers that show nothing; those count only when asked for.
+bool openDisplay() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    std::string driver = SDL_GetCurrentVideoDriver();
+    if (getenv("SDL_VIDEODRIVER") || (driver != "offscreen" && driver != "dummy" && driver != "evdev")) return true;
+    SDL_Quit();
+    SDL_SetError("no window system");
+    return false;
+}
+
+int runDesktop(const HostOptions& options) {
+    if (!openDisplay()) {
+        fprintf(stderr, "golf: no display found (%s); run with --headless to play without a window\n", SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        AppDelegate app(options);
+        if (app.applicationDidFinishLaunching()) {
+            app.runEvents();
+            app.applicationWillTerminate();
+        } else {
+            status = 1;
+        }
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        fprintf(stderr, "golf: %s\n%s", error.c_str(), HostOptions::usage());
+        return 2;
+    }
+    if (options.m_help) {
+        printf("%s", HostOptions::usage());
+        return 0;
+    }
+    if (options.m_version) {
+        printf("Brambleton Golf %s\n", GOLF_VERSION);
+        return 0;
+    }
+    if (!prepareFolders(options)) return 1;
+    return options.m_headless ? runHeadless(options) : runDesktop(options);
+}

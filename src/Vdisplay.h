@@ -1,0 +1,48 @@
+// Platform services of the game thread: the preferences record, JPEG
+// decoding and short sounds.
+#pragma once
+
+#include <string>
+
+#include "runtime.h"
+
+// Plays the game's short sounds; the host installs one (none: sounds off).
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() {}
+    // Loads the sound file at path; a handle >= 0, or -1 when it cannot be loaded.
+    virtual int load(const std::string& path, const char* name) = 0;
+    // Starts a loaded sound without waiting for it.
+    virtual void play(int sound) = 0;
+};
+
+// One loaded sound of the cache g_audio; nodes live for the whole run.
+struct SoundNode {
+    ref<String> m_name;
+    int m_sound = -1;
+    SoundNode* m_next = nullptr;
+};
+
+// Head of the sound cache (game thread).
+extern SoundNode* g_audio;
+
+class Vdisplay : public Object {
+public:
+    // Stores data under key; false when it could not be written.
+    virtual bool prefsWrite(ref<String> key, Array<signed char> data);
+    // Copies the stored record into data; false (data untouched) when none.
+    virtual bool prefsRead(ref<String> key, Array<signed char> data);
+    // Decodes the JPEG file image src[offset, offset + count) into dst from
+    // the byte offset dstOffset on, one word 0xFFRRGGBB per pixel.
+    virtual bool getImage(Array<signed char> src, int offset, int count, Array<int> dst, int dstOffset);
+    // Plays name + ".wav" without waiting; false when it cannot be played.
+    virtual bool audio(ref<String> name);
+
+    // The folder that holds one file per preferences key; set by the host.
+    static std::string m_prefsDir;
+    // The host's sound output; null when there is none.
+    static SoundPlayer* m_player;
+
+private:
+    std::string prefsPath(ref<String> key);
+};

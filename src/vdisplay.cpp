@@ -1,0 +1,140 @@
+#include "Vdisplay.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+SoundNode* g_audio = nullptr;
+std::string Vdisplay::m_prefsDir = ".";
+SoundPlayer* Vdisplay::m_player = nullptr;
+
+namespace {
+
+bool writeAll(FILE* f, const Array<signed char>& data) {
+    return data.length == 0 || fwrite(data.a, 1, static_cast<size_t>(data.length), f) == static_cast<size_t>(data.length);
+}
+
+// Makes the rename itself durable: the folder's entry is flushed too.
+void syncFolder(const std::string& dir) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// A temporary file fully written and flushed to storage before it replaces
+// the record, so that a crash at any moment leaves the old or the new record.
+bool writeAtomically(const std::string& dir, const std::string& path, const Array<signed char>& data) {
+    std::string temp = path + ".tmp";
+    FILE* f = fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = writeAll(f, data);
+    ok = fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = fclose(f) == 0 && ok;
+    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        remove(temp.c_str());
+        return false;
+    }
+    syncFolder(dir);
+    return true;
+}
+
+// The whole file when it is exactly size bytes long; empty otherwise.
+std::vector<signed char> readExactly(const std::string& path, int size) {
+    std::vector<signed char> bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size && size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        if (fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+    }
+    fclose(f);
+    return bytes;
+}
+
+bool inside(int offset, int count, int length) { return offset >= 0 && count >= 0 && offset <= length - count; }
+
+// Decodes a JPEG file image into packed RGB bytes; false when it cannot.
+bool decodeRgb(const unsigned char* jpeg, int size, int maxPixels, int& width, int& height,
+               std::vector<unsigned char>& rgb) {
+    tjhandle tj = tjInitDecompress();
+    if (!tj) return false;
+    int subsamp = 0, colorspace = 0;
+    bool ok = tjDecompressHeader3(tj, jpeg, static_cast<unsigned long>(size), &width, &height, &subsamp, &colorspace) == 0 &&
+              width > 0 && height > 0 && static_cast<int64_t>(width) * height <= maxPixels;
+    if (ok) {
+        rgb.resize(static_cast<size_t>(width) * height * 3);
+        ok = tjDecompress2(tj, jpeg, static_cast<unsigned long>(size), rgb.data(), width, 0, height, TJPF_RGB, 0) == 0;
+    }
+    tjDestroy(tj);
+    return ok;
+}
+
+}  // namespace
+
+std::string Vdisplay::prefsPath(ref<String> key) {
+    if (!key || !InputStream::isPlainName(key->c_str())) return std::string();
+    return m_prefsDir + "/" + key->c_str();
+}
+
+bool Vdisplay::prefsWrite(ref<String> key, Array<signed char> data) {
+    std::string path = prefsPath(key);
+    return !path.empty() && writeAtomically(m_prefsDir, path, data);
+}
+
+// A record of another size than the caller's is treated as absent.
+bool Vdisplay::prefsRead(ref<String> key, Array<signed char> data) {
+    std::string path = prefsPath(key);
+    if (path.empty()) return false;
+    std::vector<signed char> bytes = readExactly(path, data.length);
+    if (bytes.empty()) return false;
+    std::copy(bytes.begin(), bytes.end(), data.a);
+    return true;
+}
+
+// Arguments outside either array are refused (false); a picture that does
+// not decode, or would not fit in dst, leaves dst as it was.
+bool Vdisplay::getImage(Array<signed char> src, int offset, int count, Array<int> dst, int dstOffset) {
+    if (!inside(offset, count, src.length) || dstOffset < 0 || dstOffset % 4 != 0 || dstOffset / 4 > dst.length) {
+        return false;
+    }
+    int first = dstOffset / 4;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* jpeg = reinterpret_cast<const unsigned char*>(src.a + offset);
+    if (count == 0 || !decodeRgb(jpeg, count, dst.length - first, width, height, rgb)) return true;
+    int* out = dst.a + first;
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        *out++ = static_cast<int>(0xFF000000u | rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    }
+    return true;
+}
+
+// Names are interned literals, so the cache compares String objects.
+bool Vdisplay::audio(ref<String> name) {
+    if (!m_player || !name) return false;
+    for (SoundNode* n = g_audio; n; n = n->m_next) {
+        if (n->m_name.get() == name.get()) {
+            m_player->play(n->m_sound);
+            return true;
+        }
+    }
+    std::string file = std::string(name->c_str()) + ".wav";
+    if (!InputStream::isPlainName(file.c_str())) return false;
+    int sound = m_player->load(InputStream::m_resourceDir + "/" + file, name->c_str());
+    if (sound < 0) return false;
+    SoundNode* node = new SoundNode();
+    node->m_name = name;
+    node->m_sound = sound;
+    node->m_next = g_audio;
+    g_audio = node;
+    m_player->play(sound);
+    return true;
+}
