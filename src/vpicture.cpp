@@ -148,6 +148,29 @@ inline int applyAlpha(int level, int alpha) {
 // Screen pixels passed over by a transparent-run marker, besides its own.
 inline int64_t runSkip(int scale, int marker) { return (int64_t{scale} * marker) >> 15; }
 
+// Walks one screen row across a source row, from screen x = left with source
+// position sx (17.15): calls visit(x, pixel) for each visible pixel shown and
+// passes a transparent run in one move. Source columns outside the picture
+// show nothing.
+template <class Visit>
+inline void walkRow(const int* src, int width, int left, int right, int64_t sx, int64_t step, int scale, Visit visit) {
+    for (int x = left; x < right; x++) {
+        int64_t col = sx >> 15;
+        sx += step;
+        if (col < 0) continue;
+        if (col >= width) return;
+        int p = src[col];
+        if (levelOf(p) == 0) {
+            int64_t k = runSkip(scale, p);
+            if (k >= right - x) return;
+            x += static_cast<int>(k);
+            sx += k * step;
+            continue;
+        }
+        visit(x, p);
+    }
+}
+
 }  // namespace
 
 Vpicture::~Vpicture() {}
@@ -181,32 +204,16 @@ int Vpicture::draw(Array<int> frame, int stride, int, int left, int top, int rig
     for (int y = top; y < bottom; y++, sy += step) {
         int64_t srcRow = sy >> 15;
         if (srcRow < 0 || srcRow >= m_height) continue;
-        const int* src = m_pixels.a + srcRow * m_width;
         int* dst = frame.a + y * stride;
-        int64_t sx = sx0;
-        for (int x = left; x < right; x++) {
-            int64_t col = sx >> 15;
-            sx += step;
-            if (col < 0) continue;
-            if (col >= m_width) break;
-            int p = src[col];
-            int level = levelOf(p);
-            if (level == 0) {
-                int64_t k = runSkip(scale, p);
-                if (k >= right - x) break;
-                x += static_cast<int>(k);
-                sx += k * step;
-                continue;
-            }
+        walkRow(m_pixels.a + srcRow * m_width, m_width, left, right, sx0, step, scale, [&](int x, int p) {
             uint32_t d = static_cast<uint32_t>(dst[x]);
             if (depth > static_cast<int>(d >> 24)) {
                 hidden++;
-                continue;
+                return;
             }
-            level = applyAlpha(level, alpha);
-            if (level <= 0 || level > 7) continue;
-            dst[x] = word(depthByte | blendEighths(level, static_cast<uint32_t>(p), d));
-        }
+            int level = applyAlpha(levelOf(p), alpha);
+            if (level > 0 && level <= 7) dst[x] = word(depthByte | blendEighths(level, static_cast<uint32_t>(p), d));
+        });
     }
     return hidden;
 }
@@ -222,29 +229,15 @@ void Vpicture::drawShadow(Array<int> frame, int stride, int, int left, int top, 
     for (int y = top; y < bottom; y++, sy += 2 * step, u--) {
         int64_t srcRow = sy >> 15;
         if (srcRow < 0 || srcRow >= m_height) continue;
-        const int* src = m_pixels.a + srcRow * m_width;
         int* dst = frame.a + y * stride;
         int64_t sx = toSource(u * 32768 - originX, step);
-        for (int x = left; x < right; x++) {
-            int64_t col = sx >> 15;
-            sx += step;
-            if (col < 0) continue;
-            if (col >= m_width) break;
-            int p = src[col];
-            int level = levelOf(p);
-            if (level == 0) {
-                int64_t k = runSkip(scale, p);
-                if (k >= right - x) break;
-                x += static_cast<int>(k);
-                sx += k * step;
-                continue;
-            }
+        walkRow(m_pixels.a + srcRow * m_width, m_width, left, right, sx, step, scale, [&](int x, int p) {
             uint32_t d = static_cast<uint32_t>(dst[x]);
             int behind = static_cast<int>(d >> 24) - depth;
-            if (behind < 0 || behind > 3) continue;
-            level = applyAlpha(level, alpha);
+            if (behind < 0 || behind > 3) return;
+            int level = applyAlpha(levelOf(p), alpha);
             uint32_t m = level <= 2 ? half(d) + quarter(d) : level <= 4 ? half(d) : quarter(d);
             dst[x] = word(depthByte | m);
-        }
+        });
     }
 }
