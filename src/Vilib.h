@@ -4,8 +4,8 @@
 #pragma once
 
 #include "V.h"
+#include "Vdisplay.h"
 
-class Vdisplay;
 class Vpicture;
 
 class Vilib : public V {
