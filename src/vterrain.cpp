@@ -1,0 +1,492 @@
+#include "Vterrain.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Vilib.h"
+#include "Vpicture.h"
+#include "VpolyTerrain.h"
+
+namespace {
+
+constexpr int TEXTURE_SIDE = 64;
+// Shown where a ground texture picture is missing or too small.
+constexpr int PLAIN_TEXEL = static_cast<int>(0xFF808080u);
+// The ray starts 8 map pixels (128 sixteenths) ahead and ends near 511.
+constexpr int RAY_START = 128;
+constexpr int RAY_END = 8176;
+// Columns handed to a thread at a time, and the fewest worth splitting.
+constexpr int COLUMN_CHUNK = 16;
+constexpr int SPLIT_MIN_COLUMNS = 64;
+
+int wrappedSum(std::initializer_list<int> values) {
+    uint32_t s = 0;
+    for (int v : values) s += static_cast<uint32_t>(v);
+    return static_cast<int>(s);
+}
+
+int wrappedDiff(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+
+int childStamp(const Vsprite* s) { return wrappedSum({s->m_wx, s->m_wy, s->m_wz, s->m_image}); }
+
+const int* plainTexture() {
+    static const std::vector<int> plain(TEXTURE_SIDE * TEXTURE_SIDE, PLAIN_TEXEL);
+    return plain.data();
+}
+
+// Threads kept for the whole run that share the columns of large renders.
+// run() hands every thread the job with its number (0 is the caller).
+class ColumnThreads {
+public:
+    ~ColumnThreads() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads) t.join();
+    }
+
+    void run(int count, const std::function<void(int)>& job) {
+        while (static_cast<int>(m_threads.size()) < count - 1) {
+            int id = static_cast<int>(m_threads.size()) + 1;
+            m_threads.emplace_back([this, id] { loop(id); });
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = &job;
+            m_busy = static_cast<int>(m_threads.size());
+            m_generation++;
+        }
+        m_wake.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_busy == 0; });
+        m_job = nullptr;
+    }
+
+    int size() const { return static_cast<int>(m_threads.size()) + 1; }
+
+private:
+    void loop(int id) {
+        int seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this, seen] { return m_stop || m_generation != seen; });
+            if (m_stop) return;
+            seen = m_generation;
+            const std::function<void(int)>* job = m_job;
+            lock.unlock();
+            (*job)(id);
+            lock.lock();
+            if (--m_busy == 0) m_done.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    const std::function<void(int)>* m_job = nullptr;
+    int m_generation = 0;
+    int m_busy = 0;
+    bool m_stop = false;
+};
+
+ColumnThreads& columnThreads() {
+    static ColumnThreads threads;
+    return threads;
+}
+
+int defaultThreads() {
+    unsigned n = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(n, 1u, 4u));
+}
+
+// A copy of the map that shares its tables but has its own point-query
+// cursor and cache, so that a thread can query the map on its own.
+ref<VpolyTerrain> queryCopy(const ref<VpolyTerrain>& g) {
+    ref<VpolyTerrain> c = new VpolyTerrain();
+    c->m_crossings = g->m_crossings;
+    c->m_rowStart = g->m_rowStart;
+    c->m_rowCursor = Array<int>(g->m_rowCursor.length);
+    std::copy(g->m_rowCursor.a, g->m_rowCursor.a + g->m_rowCursor.length, c->m_rowCursor.a);
+    c->m_textures = g->m_textures;
+    c->m_widthFx = g->m_widthFx;
+    c->m_heightFx = g->m_heightFx;
+    c->m_heights = g->m_heights;
+    c->m_outsideHeight = g->m_outsideHeight;
+    c->m_cacheRow = -1;
+    return c;
+}
+
+}  // namespace
+
+int Vterrain::m_threads = defaultThreads();
+
+// One render of a rectangle: what every column reads, and the decoded
+// texture of every picture the map uses (decoded before the columns start,
+// so that threads never touch the image library).
+struct Vterrain::Columns {
+    int* frame = nullptr;
+    int stride = 0;
+    int top = 0;
+    int bottom = 0;
+    int cx = 0, cy = 0, cz = 0, cs = 0, sn = 0, hz = 0;
+    short* colTop = nullptr;
+    const int* sky = nullptr;
+    bool ownBuffer = false;
+    int waterIndex = 0;
+    std::vector<const int*> textures;  // by picture index
+    std::vector<Array<int>> held;      // keeps those pixels alive meanwhile
+
+    // Per thread: the map to query and the texture of the last colour.
+    struct Cursor {
+        VpolyTerrain* ground = nullptr;
+        int picture = -1;
+        const int* texels = nullptr;
+    };
+
+    // The textures of the map's colours and of the water off the map.
+    void loadTextures(const ref<VpolyTerrain>& g, const ref<Vilib>& lib) {
+        for (int i = 0; i < g->m_ncolors; i++) loadTexture(g, lib, i);
+        loadTexture(g, lib, waterIndex);
+    }
+
+    void loadTexture(const ref<VpolyTerrain>& g, const ref<Vilib>& lib, int index) {
+        if (index < 0 || index >= g->m_textures.length) return;
+        int pic = g->m_textures[index];
+        if (pic < 0 || (pic < static_cast<int>(textures.size()) && textures[pic])) return;
+        if (pic >= static_cast<int>(textures.size())) textures.resize(pic + 1, nullptr);
+        ref<Vpicture> p = lib ? lib->loadPicture(pic) : nullptr;
+        if (p && p->m_pixels.length >= TEXTURE_SIDE * TEXTURE_SIDE) {
+            held.push_back(p->m_pixels);
+            textures[pic] = p->m_pixels.a;
+        }
+    }
+
+    const int* texture(int picture) const {
+        const int* t = picture >= 0 && picture < static_cast<int>(textures.size()) ? textures[picture] : nullptr;
+        return t ? t : plainTexture();
+    }
+
+    // The ground pixel at ray point (X, Z) with ground height H, distance t.
+    int groundPixel(Cursor& cur, int X, int Z, int H, int t) const {
+        VpolyTerrain* g = cur.ground;
+        bool offMap = static_cast<uint32_t>(X) > 0xFFFFFFu || static_cast<uint32_t>(Z) > 0xFFFFFFu;
+        int picture = offMap ? (waterIndex >= 0 && waterIndex < g->m_textures.length ? g->m_textures[waterIndex] : -1)
+                             : g->getTexture(X, Z);
+        if (picture != cur.picture || !cur.texels) {
+            cur.picture = picture;
+            cur.texels = texture(picture);
+        }
+        int texel = cur.texels[((Z >> 13) & 63) * TEXTURE_SIDE + ((X >> 13) & 63)];
+        // Ground falling away to the south-east is lit, rising ground shaded.
+        int s = (H - g->getHeight(X + 32768, Z + 32768)) >> 1;
+        if (s != 0) texel = g->shade(texel, s);
+        return static_cast<int>((static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>(t >> 5) << 24));
+    }
+
+    // Marches the ray of column x upwards from row bottom; returns the row
+    // above the topmost ground pixel painted; p follows the painted pixels.
+    int march(Cursor& cur, int x, int& p) const {
+        VpolyTerrain* g = cur.ground;
+        int row = bottom;
+        int u = (x - (stride >> 1)) * 4;
+        int dX = ((u * cs) >> 15) - ((-sn) >> 4);
+        int dZ = ((u * sn) >> 15) + ((-cs) >> 4);
+        int X = cx + RAY_START * dX, Z = cz + RAY_START * dZ, Y = cy - 512 * (bottom - hz);
+        int dY = -4 * (bottom - hz);
+        int lift = 4 * RAY_START, liftStep = 4, m = 1, t = RAY_START;
+        bool grow = true;
+        int limit = top * stride;
+        do {
+            X += dX;
+            Z += dZ;
+            Y += dY;
+            int H = g->getHeight(X, Z);
+            int d = H - Y;
+            if (d <= 0) {
+                // Above the ground: stride out further after two misses running.
+                if (grow && m <= 31) {
+                    m *= 2;
+                    lift += liftStep;
+                    liftStep *= 2;
+                    dX *= 2;
+                    dY *= 2;
+                    dZ *= 2;
+                } else {
+                    lift += liftStep;
+                }
+                grow = true;
+            } else if (m > 1 && d > lift) {
+                // Sunk deeper than a row: back up and take smaller steps.
+                X -= dX;
+                Y -= dY;
+                Z -= dZ;
+                t -= m;
+                m >>= 1;
+                liftStep >>= 1;
+                dX >>= 1;
+                dY >>= 1;
+                dZ >>= 1;
+                grow = false;
+            } else {
+                int pixel = groundPixel(cur, X, Z, H, t);
+                while (Y < H) {
+                    p -= stride;
+                    if (p < limit) {
+                        t = RAY_END;
+                        break;
+                    }
+                    frame[p] = pixel;
+                    dY += liftStep;
+                    Y += lift;
+                    row--;
+                }
+                lift += liftStep;
+                grow = false;
+            }
+            t += m;
+        } while (t < RAY_END);
+        return row;
+    }
+
+    void column(Cursor& cur, int x) const {
+        int prevTop = std::max<int>(colTop[x], top);
+        int p = bottom * stride + x;
+        int row = bottom;
+        if (cur.ground && prevTop - 2 < bottom) row = march(cur, x, p);
+        if (top == 0) colTop[x] = static_cast<short>(row);
+        // In the own buffer the rows above the last ground top are sky already.
+        int limit = ownBuffer ? prevTop : top;
+        for (int r = row - 1; r >= limit; r--) {
+            p -= stride;
+            frame[p] = sky[r];
+        }
+    }
+
+    void columns(Cursor& cur, int left, int right) const {
+        for (int x = left; x < right; x++) column(cur, x);
+    }
+};
+
+Vterrain::Vterrain(int width, int height, bool ownBuffer) {
+    Viewport::setWidthHeight(width, height);
+    if (!ownBuffer) m_pixels = Array<int>();
+}
+
+Vterrain::~Vterrain() {
+    m_ground = nullptr;
+    m_texLib = nullptr;
+    m_sky = Array<int>();
+    m_colTop = Array<short>();
+}
+
+void Vterrain::setAngle(int a) {
+    m_heading = a;
+    m_cos = fcos(a);
+    m_sin = fsin(a);
+}
+
+void Vterrain::setHeading(int a) {
+    a &= 0x7FFF;
+    if (a != m_heading) setAngle(a);
+}
+
+void Vterrain::lookAt(int x, int z) { setAngle(fatan2(wrappedDiff(x, m_wx), wrappedDiff(m_wz, z))); }
+
+void Vterrain::move(int d) { setWxyz(m_wx + fmul(d, m_sin), m_wy, m_wz - fmul(d, m_cos)); }
+
+int Vterrain::rotateX(int a, int b) { return fmul(a, m_cos) - fmul(b, m_sin); }
+
+int Vterrain::rotateZ(int a, int b) { return fmul(b, m_cos) + fmul(a, m_sin); }
+
+// Ground height under (x, z); without a map the ground lies at 0.
+int Vterrain::groundHeight(int x, int z) { return m_ground ? m_ground->getHeight(x, z) : 0; }
+
+void Vterrain::setWxhz(int x, int h, int z) { setWxyz(x, groundHeight(x, z) + h, z); }
+
+void Vterrain::setHeight(int h) {
+    if (m_ground) setWxyz(m_wx, m_ground->getHeight(m_wx, m_wz) + h, m_wz);
+}
+
+void Vterrain::setAboveGround() {
+    int least = groundHeight(m_wx, m_wz) + 131072;
+    if (m_wy < least) setWxyz(m_wx, least, m_wz);
+}
+
+void Vterrain::setSkyGradient(int top, int bottom) {
+    int rows = getHeight();
+    m_sky = Array<int>(rows);
+    int n = std::min(rows, m_horizon + 10);
+    int step = n > 0 ? 32768 / n : 0;
+    for (int i = 0; i < rows; i++) {
+        if (i >= n || top == bottom) {
+            m_sky[i] = bottom;
+            continue;
+        }
+        int f = i * step, rgb = 0;
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            int a = (top >> shift) & 255, b = (bottom >> shift) & 255;
+            rgb |= (a + (((b - a) * f) >> 15)) << shift;
+        }
+        m_sky[i] = static_cast<int>(0xFF000000u | static_cast<uint32_t>(rgb));
+    }
+    m_colTop = Array<short>(getWidth());
+}
+
+void Vterrain::setScreenCoords(ref<Vsprite> s) {
+    int dx = wrappedDiff(s->m_wx, m_wx), dz = wrappedDiff(m_wz, s->m_wz);
+    int D = fmul(dz, m_cos) + fmul(dx, m_sin);
+    // Nearer than about 8 map pixels, behind the camera or beyond 8176: hidden.
+    if (static_cast<uint32_t>(D) - 0x40001u > 0xFF3FFFEu) {
+        s->setExtent(0, 0, 0, 0);
+        return;
+    }
+    int64_t k = (int64_t(1) << 39) / D;  // 512 / distance, 17.15
+    int L = fmul(dx, m_cos) - fmul(dz, m_sin);
+    int64_t rise = wrappedDiff(s->m_wy, m_wy);
+    int x = static_cast<int>(int64_t(getWidth()) * 16384 + ((int64_t(L) * k) >> 15));
+    int y = static_cast<int>(int64_t(m_horizon) * 32768 - ((rise * k) >> 15));
+    int scale = static_cast<int>((int64_t(s->m_scale) * k) >> 15);
+    s->rescale(x, y, scale);
+    s->setZ((D >> 1) - 32768);
+}
+
+int Vterrain::cameraStamp() const {
+    return wrappedSum({m_wx, m_wy, m_wz, m_heading, m_horizon, m_width, m_height});
+}
+
+void Vterrain::renderChangeDetect(int x, int y, int scale) {
+    int stamp = cameraStamp();
+    if (stamp == m_checksum) {
+        for (ref<Vsprite> c = m_child; c; c = c->m_next) {
+            int h = childStamp(c.get());
+            if (h == c->m_checksum) continue;
+            c->m_checksum = h;
+            c->redraw();
+            setScreenCoords(c);
+            c->redraw();
+        }
+        return;
+    }
+    m_checksum = stamp;
+    m_dirty = true;
+    rescale(x, y, scale);
+    redraw(m_x0, m_y0, m_x1, m_y1);
+    for (ref<Vsprite> c = m_child; c; c = c->m_next) {
+        c->m_checksum = childStamp(c.get());
+        setScreenCoords(c);
+    }
+}
+
+void Vterrain::renderTerrain() {
+    if (!m_dirty || !hasOwnBuffer()) return;
+    m_dirty = false;
+    drawTerrain(m_pixels, getWidth(), getHeight(), 0, 0, getWidth(), getHeight());
+}
+
+void Vterrain::draw(Array<int> frame, int stride, int rows, int left, int top, int right, int bottom) {
+    if (!hasOwnBuffer()) {
+        drawTerrain(frame, stride, rows, left, top, right, bottom);
+    } else {
+        if (m_dirty) {
+            if (right == getWidth() && bottom == getHeight()) m_dirty = false;
+            drawTerrain(m_pixels, stride, rows, left, top, right, bottom);
+        }
+        copyFromOwnBuffer(frame, stride, left, top, right, bottom);
+    }
+    drawSprites(frame, stride, rows, left, top, right, bottom);
+}
+
+void Vterrain::copyFromOwnBuffer(Array<int> frame, int stride, int left, int top, int right, int bottom) {
+    int w = getWidth();
+    for (int y = top; y < bottom; y++) {
+        const int* src = m_pixels.a + (y - m_y0) * w + (left - m_x0);
+        std::copy(src, src + (right - left), frame.a + y * stride + left);
+    }
+}
+
+void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top, int right, int bottom) {
+    if (stride <= 0) return;
+    // Never outside the frame, the sky or the column tops.
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min({right, stride, m_colTop.length});
+    bottom = std::min({bottom, frame.length / stride, m_sky.length});
+    if (left >= right || top >= bottom) return;
+
+    Columns c;
+    c.frame = frame.a;
+    c.stride = stride;
+    c.top = top;
+    c.bottom = bottom;
+    c.cx = m_wx;
+    c.cy = m_wy;
+    c.cz = m_wz;
+    c.cs = m_cos;
+    c.sn = m_sin;
+    c.hz = m_horizon;
+    c.colTop = m_colTop.a;
+    c.sky = m_sky.a;
+    c.ownBuffer = hasOwnBuffer();
+    c.waterIndex = m_waterIndex;
+    if (m_ground) {
+        m_ground->m_cacheRow = -1;
+        c.loadTextures(m_ground, m_texLib);
+    }
+
+    int threads = std::max(1, m_threads);
+    if (threads == 1 || !m_ground || right - left < SPLIT_MIN_COLUMNS) {
+        Columns::Cursor cur;
+        cur.ground = m_ground.get();
+        c.columns(cur, left, right);
+        return;
+    }
+    // Each thread takes chunks of columns in turn, with a map copy of its own.
+    std::vector<ref<VpolyTerrain>> maps;
+    for (int i = 0; i < std::max(threads, columnThreads().size()); i++) maps.push_back(queryCopy(m_ground));
+    std::vector<Columns::Cursor> cursors(maps.size());
+    for (size_t i = 0; i < maps.size(); i++) cursors[i].ground = maps[i].get();
+    std::atomic<int> next(left);
+    std::function<void(int)> job = [&](int id) {
+        for (int x0 = next.fetch_add(COLUMN_CHUNK); x0 < right; x0 = next.fetch_add(COLUMN_CHUNK)) {
+            c.columns(cursors[id], x0, std::min(x0 + COLUMN_CHUNK, right));
+        }
+    };
+    columnThreads().run(threads, job);
+}
+
+void Vterrain::drawSprites(Array<int> frame, int stride, int rows, int left, int top, int right, int bottom) {
+    for (ref<Vsprite> s = m_child; s; s = s->m_next) {
+        if (s->m_lib) drawSprite(s.get(), frame, stride, rows, left, top, right, bottom);
+    }
+}
+
+// One child over the rectangle, then its shadow: the picture squashed to
+// half height and sheared, half dark, just behind the child's depth.
+void Vterrain::drawSprite(Vsprite* s, Array<int> frame, int stride, int rows, int left, int top, int right,
+                          int bottom) {
+    int el = s->m_x0, et = s->m_y0, er = s->m_x1, eb = s->m_y1;
+    int scale = s->m_scaleNow, ox = s->m_left, oy = s->m_top, dep = s->m_z >> 15;
+    int sh = s->m_shadow ? (eb - et) >> 1 : 0;
+    int l = std::max(el + sh, left), tp = std::max(et, top);
+    int r = std::min(er, right), b = std::min(eb, bottom);
+    s->m_hidden = 0;
+    if (tp < b && l < r) {
+        s->m_hidden = s->m_lib->drawPicture(s->m_image, frame, stride, rows, l, tp, r, b, ox, oy, scale, dep,
+                                            s->m_alpha);
+    }
+    if (tp >= b || sh == 0) return;
+    int sl = std::max(el, left), st = eb - sh;
+    if (sl >= r || std::max(st, top) >= b) return;
+    ref<Vpicture> p = s->m_lib->loadPicture(s->m_image);
+    if (!p) return;
+    p->drawShadow(frame, stride, rows, sl, std::max(st, top), r, b, ox - sh * 32768, st * 32768, scale, dep + 1, 128);
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "../tools/view3d/terrain_fixture.h"
+#include "Vterrain.h"
+
+namespace {
+
+constexpr int PX = 32768;  // one map pixel
+constexpr int W = 480, H = 320;
+constexpr int SKY_TOP = 0x3060C0, SKY_BOTTOM = 0xC0D8F0;
+
+int depthOf(int pixel) { return static_cast<int>(static_cast<uint32_t>(pixel) >> 24); }
+
+// A flat map of one class at the given height value.
+ref<VpolyTerrain> flatMap(ref<Vilib> lib, int height) {
+    ref<VpolyTerrain> map = new VpolyTerrain();
+    map->init(512, 512, 2048, 4);
+    map->finish();
+    map->setColor(0, height);
+    map->setTexture(0, lib, 2);
+    map->makeHeight();
+    return map;
+}
+
+// Counts the ground renders.
+class CountingTerrain : public Vterrain {
+public:
+    CountingTerrain(int w, int h) : Vterrain(w, h, true) {}
+    void drawTerrain(Array<int> frame, int stride, int rows, int left, int top, int right, int bottom) override {
+        m_renders.push_back({left, top, right, bottom});
+        Vterrain::drawTerrain(frame, stride, rows, left, top, right, bottom);
+    }
+    std::vector<std::vector<int>> m_renders;
+};
+
+class VterrainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedThreads = Vterrain::m_threads;
+        Vterrain::m_threads = 1;
+        m_lib = view3d::memoryLibrary();
+    }
+    void TearDown() override { Vterrain::m_threads = m_savedThreads; }
+
+    ref<Vterrain> view(ref<VpolyTerrain> map, bool ownBuffer = true) {
+        ref<Vterrain> v = new Vterrain(W, H, ownBuffer);
+        v->m_ground = map;
+        v->m_texLib = m_lib;
+        v->m_waterIndex = view3d::WATER;
+        v->setHorizon(100);
+        v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+        return v;
+    }
+    // The whole view rendered into its own buffer.
+    Array<int> render(ref<Vterrain> v) {
+        v->m_dirty = true;
+        v->renderTerrain();
+        return v->m_pixels;
+    }
+    // The same from a cleared buffer and cleared column tops.
+    std::vector<int> freshRender(ref<Vterrain> v) {
+        std::fill(v->m_colTop.a, v->m_colTop.a + v->m_colTop.length, 0);
+        std::fill(v->m_pixels.a, v->m_pixels.a + v->m_pixels.length, 0);
+        Array<int> px = render(v);
+        std::vector<int> out(px.a, px.a + px.length);
+        out.insert(out.end(), v->m_colTop.a, v->m_colTop.a + v->m_colTop.length);
+        return out;
+    }
+
+    int m_savedThreads = 1;
+    ref<Vilib> m_lib;
+};
+
+TEST_F(VterrainTest, SkyGradientRunsToTenRowsBelowTheHorizon) {
+    ref<Vterrain> v = view(nullptr);
+    EXPECT_EQ(v->m_sky.length, H);
+    EXPECT_EQ(v->m_colTop.length, W);
+    EXPECT_EQ(v->m_sky[0], static_cast<int>(0xFF000000u | SKY_TOP));
+    // Row 109: f = 109 * (32768 / 110); each channel top + (bottom - top) * f >> 15.
+    int f = 109 * (32768 / 110), rgb = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        int a = (SKY_TOP >> shift) & 255, b = (SKY_BOTTOM >> shift) & 255;
+        rgb |= (a + (((b - a) * f) >> 15)) << shift;
+    }
+    EXPECT_EQ(v->m_sky[109], static_cast<int>(0xFF000000u | rgb));
+    for (int r = 110; r < H; r++) ASSERT_EQ(v->m_sky[r], SKY_BOTTOM) << r;
+
+    v->setSkyGradient(0x123456, 0x123456);
+    for (int r = 0; r < H; r++) ASSERT_EQ(v->m_sky[r], 0x123456) << r;
+}
+
+TEST_F(VterrainTest, FlatGroundMeetsEachRowWhereItsRayDoes) {
+    ref<Vterrain> v = view(flatMap(m_lib, 50));
+    v->setWxhz(256 * PX, 3 * PX, 400 * PX);
+    Array<int> px = render(v);
+    int x = W / 2;
+    // The ray of row r meets the ground 1536 / (r - 100) map pixels ahead;
+    // it paints row r - 1 with half that distance as its depth.
+    for (int r = 104; r < H; r++) {
+        int depth = depthOf(px[(r - 1) * W + x]);
+        int expected = 1536 / (r - 100) / 2;
+        ASSERT_NEAR(depth, std::max(expected, 4), 1 + expected / 8) << r;
+        if (r >= 292) {
+            ASSERT_EQ(depth, 4) << "within 8 pixels: the first sample, " << r;
+        }
+    }
+    // Level and rising rays see sky; the distance counter ends the others
+    // near 511 map pixels (the steps it counts run a little short of the ray).
+    for (int r = 0; r <= 100; r++) ASSERT_EQ(px[r * W + x], v->m_sky[r]) << r;
+    EXPECT_GE(v->m_colTop[x], 101);
+    EXPECT_LE(v->m_colTop[x], 103);
+}
+
+TEST_F(VterrainTest, RaysAboveTheGroundPaintOnlySky) {
+    ref<Vterrain> v = view(flatMap(m_lib, 50));
+    v->setHorizon(H);  // every row looks upwards
+    v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+    v->setWxhz(256 * PX, 3 * PX, 256 * PX);
+    Array<int> px = render(v);
+    for (int r = 0; r < H; r++) ASSERT_EQ(px[r * W + 17], v->m_sky[r]) << r;
+    EXPECT_EQ(v->m_colTop[17], H);
+}
+
+TEST_F(VterrainTest, OffTheMapTheGroundIsWater) {
+    ref<Vterrain> v = view(flatMap(m_lib, 50));
+    v->m_ground->setTexture(1, m_lib, 6);
+    v->m_waterIndex = 1;
+    // Standing at the map's southern edge looking south: all ground off the map.
+    v->setWxhz(256 * PX, 3 * PX, 511 * PX + PX / 2);
+    v->setHeading(16384);
+    Array<int> px = render(v);
+    int x = W / 2, r = 200;
+    int texel = px[r * W + x] & 0xFFFFFF;
+    bool fromWater = false;
+    ref<Vpicture> water = m_lib->loadPicture(6);
+    for (int i = 0; i < 64 * 64; i++) fromWater |= (water->m_pixels[i] & 0xFFFFFF) == texel;
+    EXPECT_TRUE(fromWater);
+}
+
+TEST_F(VterrainTest, ProjectsByFocalLengthAndHidesTheNearAndBehind) {
+    ref<Vterrain> v = view(flatMap(m_lib, 0));
+    v->setWxyz(200 * PX, 0, 300 * PX);
+    ref<Vsprite> s = new Vsprite(0, 0, 1, 1, 0);
+    struct Case {
+        int ahead, right;
+        bool shown;
+        int x, scale;
+    } cases[] = {
+        {100, 10, true, W * 16384 + 1677720, 167772},  // 51.2 pixels right of the centre
+        {256, 0, true, W * 16384, 65536},            // scale 1 drawn at scale 2
+        {9, 0, true, W * 16384, 1864135},
+        {7, 0, false, 0, 0},
+        {-50, 0, false, 0, 0},
+        {8200, 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        s->setExtent(1, 1, 2, 2);
+        s->setWxyz(200 * PX + c.right * PX, 0, 300 * PX - c.ahead * PX);
+        v->setScreenCoords(s);
+        if (!c.shown) {
+            EXPECT_EQ(s->m_x0 | s->m_y0 | s->m_x1 | s->m_y1, 0) << c.ahead;
+            continue;
+        }
+        EXPECT_EQ(s->m_left, c.x) << c.ahead;
+        EXPECT_EQ(s->m_scaleNow, c.scale) << c.ahead;
+        EXPECT_EQ(s->m_top, 100 * 32768) << c.ahead;
+        EXPECT_EQ(s->m_z, (c.ahead * PX >> 1) - 32768) << c.ahead;
+    }
+}
+
+TEST_F(VterrainTest, HeadingsTurnTheProjection) {
+    ref<Vterrain> v = view(flatMap(m_lib, 0));
+    v->setWxyz(200 * PX, 0, 200 * PX);
+    v->lookAt(300 * PX, 200 * PX);  // due east
+    EXPECT_EQ(v->getHeading(), 8192);
+    EXPECT_NEAR(v->rotateZ(100 * PX, 0), 100 * PX, 200);
+    EXPECT_NEAR(v->rotateX(0, -10 * PX), 10 * PX, 20);  // south is to the right
+    v->move(10 * PX);
+    EXPECT_NEAR(v->m_wx, 210 * PX, 20);
+    EXPECT_NEAR(v->m_wz, 200 * PX, 20);
+    v->setHeading(32768 + 16384);
+    EXPECT_EQ(v->getHeading(), 16384);
+    EXPECT_EQ(v->m_cos, V::fcos(16384));
+}
+
+TEST_F(VterrainTest, CameraHeightsFollowTheGround) {
+    ref<Vterrain> v = view(flatMap(m_lib, 50));
+    v->setWxhz(100 * PX, 2 * PX, 100 * PX);
+    EXPECT_EQ(v->m_wy, 50 * 4096 + 2 * PX);
+    v->setAboveGround();
+    EXPECT_EQ(v->m_wy, 50 * 4096 + 4 * PX);
+    v->setHeight(10 * PX);
+    EXPECT_EQ(v->m_wy, 50 * 4096 + 10 * PX);
+    v->setAboveGround();
+    EXPECT_EQ(v->m_wy, 50 * 4096 + 10 * PX);
+}
+
+TEST_F(VterrainTest, PartialRendersReadColumnTopsAndRewriteThemOnlyFromRowZero) {
+    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    v->setWxhz(256 * PX, 6 * PX, 460 * PX);
+    Array<int> px = render(v);
+    std::vector<short> tops(v->m_colTop.a, v->m_colTop.a + W);
+    std::vector<int> full(px.a, px.a + W * H);
+
+    // A rectangle wholly above the ground: nothing to march, the own buffer's sky stays.
+    int skyBottom = *std::min_element(tops.begin(), tops.end()) - 3;
+    ASSERT_GT(skyBottom, 20);
+    std::fill(px.a, px.a + W * H, 0x01020304);
+    v->drawTerrain(px, W, H, 0, 10, W, skyBottom);
+    for (int i = 0; i < W * H; i++) ASSERT_EQ(px[i], 0x01020304) << i;
+    EXPECT_EQ(std::vector<short>(v->m_colTop.a, v->m_colTop.a + W), tops);
+
+    // The same without an own buffer paints the sky rows of the rectangle.
+    ref<Vterrain> direct = view(v->m_ground, false);
+    direct->setWxyz(v->m_wx, v->m_wy, v->m_wz);
+    Array<int> frame(W * H);
+    direct->drawTerrain(frame, W, H, 0, 0, W, H);
+    std::fill(frame.a, frame.a + W * H, 0);
+    direct->drawTerrain(frame, W, H, 0, 10, W, skyBottom);
+    EXPECT_EQ(frame[9 * W + 5], 0);
+    EXPECT_EQ(frame[10 * W + 5], direct->m_sky[10]);
+    EXPECT_EQ(frame[(skyBottom - 1) * W + 5], direct->m_sky[skyBottom - 1]);
+    EXPECT_EQ(frame[skyBottom * W + 5], 0);
+
+    // Ground rows from below with top > 0: tops unchanged, pixels above top untouched.
+    std::copy(full.begin(), full.end(), px.a);
+    v->drawTerrain(px, W, H, 100, 150, 300, H);
+    EXPECT_EQ(std::vector<short>(v->m_colTop.a, v->m_colTop.a + W), tops);
+    for (int x = 100; x < 300; x++) ASSERT_EQ(px[149 * W + x], full[149 * W + x]);
+
+    // From row 0 the tops of the rectangle's columns are remade.
+    std::fill(v->m_colTop.a, v->m_colTop.a + W, 0);
+    v->drawTerrain(px, W, H, 100, 0, 300, H);
+    for (int x = 0; x < W; x++) ASSERT_EQ(v->m_colTop[x], x >= 100 && x < 300 ? tops[x] : 0) << x;
+}
+
+TEST_F(VterrainTest, ObjectMovesRedrawTwoRectanglesAndCameraTurnsRenderOnce) {
+    ref<Viewport> screen = new Viewport();
+    screen->setWidthHeight(W, H);
+    ref<CountingTerrain> v = new CountingTerrain(W, H);
+    v->m_ground = view3d::hillyMap(m_lib);
+    v->m_texLib = m_lib;
+    v->setHorizon(100);
+    v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+    v->setWxhz(256 * PX, 6 * PX, 460 * PX);
+    screen->add(v.get());
+    ref<Vsprite> ball = new Vsprite(v.get(), m_lib, view3d::BALL_PICTURE, 0, 0);
+    ball->setWxyz(250 * PX, v->m_ground->getHeight(250 * PX, 400 * PX), 400 * PX);
+    screen->render();
+    ASSERT_EQ(v->m_renders.size(), 1u);
+    EXPECT_EQ(v->m_renders[0], (std::vector<int>{0, 0, W, H}));
+    EXPECT_FALSE(v->m_dirty);
+
+    ball->addWxyz(20 * PX, 0, 0);
+    screen->renderChangeDetect(0, 0, 32768);
+    EXPECT_EQ(screen->m_rectsUsed, 8);
+    screen->render();
+    EXPECT_EQ(v->m_renders.size(), 1u);
+
+    v->setHeading(1);
+    screen->render();
+    ASSERT_EQ(v->m_renders.size(), 2u);
+    EXPECT_EQ(v->m_renders[1], (std::vector<int>{0, 0, W, H}));
+    screen->render();
+    EXPECT_EQ(v->m_renders.size(), 2u);
+    screen->removeAllStar();
+}
+
+TEST_F(VterrainTest, ObjectsHideBehindHillsAndCastShadows) {
+    ref<Viewport> screen = new Viewport();
+    screen->setWidthHeight(W, H);
+    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    v->setWxhz(256 * PX, 6 * PX, 300 * PX);
+    screen->add(v.get());
+    // A ball on the ground near the camera, one far behind the northern ridge.
+    ref<Vsprite> nearBall = new Vsprite(v.get(), m_lib, view3d::BALL_PICTURE, 0, 0);
+    nearBall->setWxyz(256 * PX, v->m_ground->getHeight(256 * PX, 250 * PX) + 4 * PX, 250 * PX);
+    nearBall->m_shadow = true;
+    ref<Vsprite> hidden = new Vsprite(v.get(), m_lib, view3d::BALL_PICTURE, 0, 0);
+    hidden->setWxyz(256 * PX, v->m_ground->getHeight(256 * PX, 20 * PX), 20 * PX);
+    screen->render();
+    EXPECT_GT(nearBall->m_x1, nearBall->m_x0);
+    EXPECT_EQ(nearBall->m_hidden, 0);
+    int cx = (nearBall->m_x0 + nearBall->m_x1) / 2, cy = (nearBall->m_y0 + nearBall->m_y1) / 2;
+    EXPECT_EQ(screen->m_pixels[cy * W + cx] & 0xFFFFFF, 0xF4F4F0);
+    EXPECT_GT(hidden->m_x1, hidden->m_x0);
+    EXPECT_GT(hidden->m_hidden, 0);
+    // The own buffer keeps the ground only.
+    EXPECT_NE(v->m_pixels[cy * W + cx] & 0xFFFFFF, 0xF4F4F0);
+    screen->removeAllStar();
+}
+
+TEST_F(VterrainTest, ThreadsGiveTheSamePixels) {
+    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    v->setWxhz(256 * PX, 5 * PX, 300 * PX);
+    for (int heading : {0, 3000, 9000, 20000, 27000}) {
+        v->setHeading(heading);
+        Vterrain::m_threads = 1;
+        std::vector<int> single = freshRender(v);
+        for (int threads : {2, 3}) {
+            Vterrain::m_threads = threads;
+            ASSERT_EQ(freshRender(v), single) << heading << " " << threads;
+        }
+    }
+}
+
+}  // namespace
