@@ -3,6 +3,7 @@
 // times. The same script gives the same screenshots on every run.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "HeadlessScript.h"
@@ -14,9 +15,13 @@ class HeadlessHost {
 public:
     HeadlessHost(const HeadlessScript& script, int width, int height, const std::string& shots);
 
+    // What runs on the game thread: IphoneApp unless a test brings its own.
+    using Game = std::function<void(IphoneView& view)>;
+
     // Runs the game on its own thread until the script ends; 0, or 1 when a
     // screenshot could not be written. Installs the virtual clock meanwhile.
     int run();
+    int run(const Game& game);
 
 private:
     void play();
@@ -28,6 +33,5 @@ private:
     std::string m_shots;
     VirtualClock m_clock;
     HeadlessView m_view;
-    IphoneApp m_app;
     bool m_failed = false;
 };

@@ -6,20 +6,26 @@
 #include "Screenshot.h"
 
 HeadlessHost::HeadlessHost(const HeadlessScript& script, int width, int height, const std::string& shots)
-    : m_script(script), m_shots(shots), m_view(width, height), m_app(&m_view) {}
+    : m_script(script), m_shots(shots), m_view(width, height) {}
 
 int HeadlessHost::run() {
+    return run([](IphoneView& view) { IphoneApp(&view).run(); });
+}
+
+// The game sleeps whenever the script plays, after it has handed its
+// viewport to the view, so stopping that viewport stops the game.
+int HeadlessHost::run(const Game& game) {
     Vclock* saved = Vclock::m_current;
     Vclock::m_current = &m_clock;
     m_clock.lockstep();
-    std::thread game([this] {
-        m_app.run();
+    std::thread gameThread([this, &game] {
+        game(m_view);
         m_clock.gameEnded();
     });
     play();
-    m_app.stop();
+    if (Viewport* vp = m_view.getViewport()) vp->m_stopped = true;
     m_clock.release();
-    game.join();
+    gameThread.join();
     Vclock::m_current = saved;
     return m_failed ? 1 : 0;
 }

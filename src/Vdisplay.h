@@ -38,6 +38,9 @@ public:
     // Plays name + ".wav" without waiting; false when it cannot be played.
     virtual bool audio(ref<String> name);
 
+    // Empties the sound cache (at the start of a run: the host's player is new).
+    static void forgetSounds();
+
     // The folder that holds one file per preferences key; set by the host.
     static std::string m_prefsDir;
     // The host's sound output; null when there is none.

@@ -6,7 +6,7 @@ ref<Golf> g_p;
 
 void IphoneApp::run() {
     g_app = this;
-    g_audio = nullptr;
+    Vdisplay::forgetSounds();
     g_d = new Vdisplay();
     g_p = new Golf();
     g_p->init(g_d);

@@ -118,6 +118,13 @@ bool Vdisplay::getImage(Array<signed char> src, int offset, int count, Array<int
 }
 
 // Names are interned literals, so the cache compares String objects.
+void Vdisplay::forgetSounds() {
+    while (SoundNode* n = g_audio) {
+        g_audio = n->m_next;
+        delete n;
+    }
+}
+
 bool Vdisplay::audio(ref<String> name) {
     if (!m_player || !name) return false;
     for (SoundNode* n = g_audio; n; n = n->m_next) {

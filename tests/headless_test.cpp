@@ -1,0 +1,323 @@
+// The headless host: its scripts, its options, the frame handshake and the
+// keys it feeds a game on the virtual clock, and a whole run of the program.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "HeadlessHost.h"
+#include "HeadlessScript.h"
+#include "HeadlessView.h"
+#include "HostOptions.h"
+#include "Vclock.h"
+#include "Vdisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HeadlessScript parsed(const std::string& text) {
+    HeadlessScript script;
+    std::istringstream in(text);
+    EXPECT_TRUE(script.parse(in, "s.txt")) << script.m_error;
+    return script;
+}
+
+TEST(HeadlessScript, ReadsEveryCommand) {
+    HeadlessScript s = parsed(
+        "# a comment\n"
+        "\n"
+        "at 0 tap 1 2\n"
+        "at 5   down 3 4\n"
+        "at 5 move 5 6\n"
+        "at 9 up 7 8\n"
+        "at 10 key 5\n"
+        "at 11 press n\n"
+        "at 12 release code 7\n"
+        "at 13 key left\n"
+        "at 13 key space\n"
+        "at 14 pinch in\n"
+        "at 14 pinch out\n"
+        "at 15 shot a.png\n"
+        "at 16 resize 320 480\n"
+        "at 99 end\n");
+    using K = ScriptEvent::Kind;
+    struct Want {
+        int64_t at;
+        K kind;
+        int x, y;
+        char key;
+    } want[] = {{0, K::Tap, 1, 2, 0},       {5, K::Down, 3, 4, 0},     {5, K::Move, 5, 6, 0},
+                {9, K::Up, 7, 8, 0},        {10, K::Key, 0, 0, '5'},   {11, K::Press, 0, 0, 'N'},
+                {12, K::Release, 0, 0, 7},  {13, K::Key, 0, 0, 1},     {13, K::Key, 0, 0, ' '},
+                {14, K::Pinch, 0, 0, '-'},  {14, K::Pinch, 0, 0, '+'}, {15, K::Shot, 0, 0, 0},
+                {16, K::Resize, 320, 480, 0}, {99, K::End, 0, 0, 0}};
+    ASSERT_EQ(s.m_events.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); i++) {
+        const ScriptEvent& e = s.m_events[i];
+        EXPECT_EQ(e.m_at, want[i].at) << i;
+        EXPECT_EQ(e.m_kind, want[i].kind) << i;
+        EXPECT_EQ(e.m_x, want[i].x) << i;
+        EXPECT_EQ(e.m_y, want[i].y) << i;
+        EXPECT_EQ(e.m_key, want[i].key) << i;
+    }
+    EXPECT_EQ(s.m_events[11].m_file, "a.png");
+}
+
+TEST(HeadlessScript, MalformedLinesNameFileLineAndReason) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"tap 1 2\n", "s.txt:1: expected 'at MS COMMAND'"},
+        {"at 10\n", "s.txt:1: expected 'at MS COMMAND'"},
+        {"# fine\nat -5 tap 1 2\n", "s.txt:2: time '-5' is not a number of milliseconds"},
+        {"at 1e3 tap 1 2\n", "s.txt:1: time '1e3' is not a number of milliseconds"},
+        {"at 20 tap 1 2\nat 10 tap 1 2\n", "s.txt:2: time 10 is earlier than the previous 20"},
+        {"at 0 jump\n", "s.txt:1: unknown command 'jump'"},
+        {"at 0 tap 1\n", "s.txt:1: 'tap' needs two numbers"},
+        {"at 0 move 1 2 3\n", "s.txt:1: 'move' needs two numbers"},
+        {"at 0 down x 2\n", "s.txt:1: 'down' needs two numbers from 0 to 65535"},
+        {"at 0 key\n", "s.txt:1: missing key"},
+        {"at 0 key shift\n", "s.txt:1: unknown key 'shift'"},
+        {"at 0 press 5 6\n", "s.txt:1: extra text after the key"},
+        {"at 0 key code 0\n", "s.txt:1: 'code' needs a number from 1 to 127"},
+        {"at 0 key code 200\n", "s.txt:1: 'code' needs a number from 1 to 127"},
+        {"at 0 pinch sideways\n", "s.txt:1: 'pinch' needs in or out"},
+        {"at 0 shot a.jpg\n", "s.txt:1: 'shot' needs a file name ending in .png, without a folder"},
+        {"at 0 shot ../a.png\n", "s.txt:1: 'shot' needs a file name ending in .png, without a folder"},
+        {"at 0 resize 0 10\n", "s.txt:1: 'resize' needs a size of at least 1 x 1"},
+        {"at 0 end now\n", "s.txt:1: extra text after 'end'"},
+        {"at 0 end\nat 5 tap 1 1\n", "s.txt:2: nothing may follow 'end'"},
+    };
+    for (const Case& c : cases) {
+        HeadlessScript script;
+        std::istringstream in(c.text);
+        EXPECT_FALSE(script.parse(in, "s.txt")) << c.text;
+        EXPECT_EQ(script.m_error, c.error) << c.text;
+        EXPECT_TRUE(script.m_events.empty());
+    }
+}
+
+TEST(HostOptions, ParsesTheCommandLine) {
+    HostOptions o;
+    std::string error;
+    const char* argv[] = {"golf", "--headless", "--size", "320x480", "--script", "s", "--shots", "d",
+                          "--data", "x", "--prefs", "p", "--scale", "3"};
+    ASSERT_TRUE(o.parse(static_cast<int>(std::size(argv)), argv, error)) << error;
+    EXPECT_TRUE(o.m_headless);
+    EXPECT_EQ(o.m_width, 320);
+    EXPECT_EQ(o.m_height, 480);
+    EXPECT_EQ(o.m_scale, 3);
+    EXPECT_EQ(o.m_script, "s");
+    EXPECT_EQ(o.m_shots, "d");
+    EXPECT_EQ(o.m_data, "x");
+    EXPECT_EQ(o.m_prefs, "p");
+
+    struct Case {
+        std::vector<const char*> args;
+        const char* error;
+    } bad[] = {{{"--size", "480"}, "--size needs WxH, for example 480x320"},
+               {{"--size", "0x10"}, "--size needs WxH, for example 480x320"},
+               {{"--size", "10x10x"}, "--size needs WxH, for example 480x320"},
+               {{"--scale", "0"}, "--scale needs a whole number from 1 to 16"},
+               {{"--data"}, "--data needs a value"},
+               {{"--headless"}, "--headless needs --script FILE"},
+               {{"--fast"}, "unknown option --fast"}};
+    for (Case& c : bad) {
+        c.args.insert(c.args.begin(), "golf");
+        HostOptions options;
+        EXPECT_FALSE(options.parse(static_cast<int>(c.args.size()), c.args.data(), error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// A frame request while the screen turns returns at once, drawing nothing.
+TEST(HeadlessView, FrameRequestsDuringRotationReturnAtOnce) {
+    HeadlessView view(40, 30);
+    ref<Viewport> vp = new Viewport();
+    vp->init(new Vdisplay());
+    vp->setWidthHeight(view.boundsWidth(), view.boundsHeight());
+    vp->m_presenter = &view;
+    view.setViewport(vp.get());
+    vp->m_rotating = true;
+    vp->render();
+    vp->redraw(0, 0, 10, 10);
+    view.redraw(0, 0, 10, 10);
+    EXPECT_EQ(view.m_frames, 0);
+    vp->m_rotating = false;
+    vp->render();
+    EXPECT_EQ(view.m_frames, 1);
+    EXPECT_TRUE(view.getPaint());
+    EXPECT_EQ(vp->m_rectsUsed, 0);
+}
+
+struct Seen {
+    int64_t at;
+    char key;
+    int x, y;
+    bool operator==(const Seen&) const = default;
+};
+
+// A small game on the headless host: a sprite that changes every frame (so
+// every frame is presented) and a log of the keys it takes.
+struct Probe {
+    void operator()(IphoneView& iview) {
+        HeadlessView& view = dynamic_cast<HeadlessView&>(iview);
+        ref<Viewport> vp = new Viewport();
+        ref<Vsprite> box = new Vsprite(0, 0, 4, 4, static_cast<int>(0xFF000000));
+        vp->add(box);
+        vp->init(new Vdisplay());
+        vp->setWidthHeight(view.boundsWidth(), view.boundsHeight());
+        vp->m_presenter = &view;
+        view.setViewport(vp.get());
+        int64_t start = Vclock::now();
+        while (vp->isRunning()) {
+            box->setColor(static_cast<int>(0xFF000000) | renders);
+            vp->render();
+            renders++;
+            allPresented = allPresented && view.m_frames == renders && view.getPaint();
+            int64_t t = Vclock::now() - start;
+            for (char k = vp->keyGet(); k != 0; k = vp->keyGet()) seen.push_back({t, k, vp->m_touchX, vp->m_touchY});
+            if (vp->keyDown(5)) held5.push_back(t);
+            vp->waitMs(32);
+            if (vp->isRunning()) frameMs.push_back(vp->m_frameMs);
+            width = vp->m_width;
+        }
+        drag = {vp->m_dragX, vp->m_dragY};
+        vp->removeAllStar();
+    }
+    int renders = 0;
+    bool allPresented = true;
+    std::vector<Seen> seen;
+    std::vector<int64_t> held5;
+    std::vector<int> frameMs;
+    std::pair<int, int> drag;
+    int width = 0;
+};
+
+TEST(HeadlessHost, ScriptedInputReachesTheGameInTheFrameAfterItsTime) {
+    HeadlessScript script = parsed(
+        "at 40 tap 10 20\n"
+        "at 100 down 30 40\n"
+        "at 110 move 35 42\n"
+        "at 150 up 36 44\n"
+        "at 200 pinch out\n"
+        "at 200 key n\n"
+        "at 300 press left\n"
+        "at 300 tap 1 1\n"
+        "at 330 release left\n"
+        "at 400 resize 200 100\n"
+        "at 500 end\n");
+    Probe probe;
+    HeadlessHost host(script, 480, 320, ".");
+    EXPECT_EQ(host.run(std::ref(probe)), 0);
+
+    // Frames at 0, 32, ..., 480: each presented at once and 32 ms apart.
+    EXPECT_EQ(probe.renders, 16);
+    EXPECT_TRUE(probe.allPresented);
+    EXPECT_EQ(probe.frameMs, std::vector<int>(15, 32));
+    // The touch while the left arrow is held is part of that press.
+    std::vector<Seen> want = {{64, 5, 10, 20}, {128, 5, 30, 40}, {224, '+', 36, 44}, {224, 'N', 36, 44}, {320, 1, 1, 1}};
+    EXPECT_EQ(probe.seen, want);
+    EXPECT_EQ(probe.held5, (std::vector<int64_t>{128}));
+    EXPECT_EQ(probe.drag, std::make_pair(5, 2));
+    EXPECT_EQ(probe.width, 200);
+}
+
+// ---- A whole run of the program ----
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    unsigned pixel(int x, int y) const {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return static_cast<unsigned>(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+};
+
+Image readPng(const fs::path& path) {
+    Image img;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return img;
+    png.format = PNG_FORMAT_RGB;
+    img.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, img.rgb.data(), 0, nullptr)) {
+        img.width = static_cast<int>(png.width);
+        img.height = static_cast<int>(png.height);
+    }
+    png_image_free(&png);
+    return img;
+}
+
+class GolfRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("golf_headless_" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Runs the game on a script; the exit status, with its output in m_output.
+    int golf(const std::string& script, const std::string& shots) {
+        std::ofstream(m_dir / "script.txt") << script;
+        std::string command = std::string(GOLF_BINARY) + " --headless --size 480x320 --script " +
+                              (m_dir / "script.txt").string() + " --shots " + (m_dir / shots).string() + " --data " +
+                              GOLF_DATA_DIR + " --prefs " + (m_dir / "prefs").string() + " > " +
+                              (m_dir / "out.txt").string() + " 2>&1";
+        int status = std::system(command.c_str());
+        std::ifstream in(m_dir / "out.txt");
+        m_output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path m_dir;
+    std::string m_output;
+};
+
+// The engine's screen puts its 8 x 8 marker, centred, where the screen was
+// touched; nothing else on the screen moves.
+TEST_F(GolfRun, TapMovesTheMarkerAndRunsRepeatExactly) {
+    const char* script =
+        "at 0 shot before.png\n"
+        "at 100 tap 120 200\n"
+        "at 200 shot after.png\n"
+        "at 300 end\n";
+    ASSERT_EQ(golf(script, "a"), 0) << m_output;
+    ASSERT_EQ(golf(script, "b"), 0) << m_output;
+    Image before = readPng(m_dir / "a/before.png"), after = readPng(m_dir / "a/after.png");
+    ASSERT_EQ(before.width, 480);
+    ASSERT_EQ(before.height, 320);
+    ASSERT_EQ(after.width, 480);
+    EXPECT_NE(before.pixel(120, 200), after.pixel(120, 200));
+    EXPECT_NE(before.pixel(117, 197), after.pixel(117, 197));
+    auto nearMarker = [](int x, int y, int cx, int cy) { return x >= cx - 5 && x < cx + 5 && y >= cy - 5 && y < cy + 5; };
+    int changed = 0;
+    for (int y = 0; y < 320; y++) {
+        for (int x = 0; x < 480; x++) {
+            if (nearMarker(x, y, 120, 200) || nearMarker(x, y, 0, 0)) continue;
+            changed += before.pixel(x, y) != after.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(changed, 0);
+    for (const char* shot : {"before.png", "after.png"}) {
+        std::ifstream a(m_dir / "a" / shot, std::ios::binary), b(m_dir / "b" / shot, std::ios::binary);
+        std::string bytesA((std::istreambuf_iterator<char>(a)), {}), bytesB((std::istreambuf_iterator<char>(b)), {});
+        EXPECT_EQ(bytesA, bytesB) << shot;
+    }
+}
+
+TEST_F(GolfRun, MalformedScriptStopsBeforeTheStart) {
+    EXPECT_EQ(golf("at 0 shot a.png\nat 10 tap 5\n", "c"), 2);
+    EXPECT_EQ(m_output, (m_dir / "script.txt").string() + ":2: 'tap' needs two numbers\n");
+    EXPECT_FALSE(fs::exists(m_dir / "c/a.png"));
+}
+
+}  // namespace

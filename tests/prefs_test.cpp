@@ -1,0 +1,112 @@
+// The preferences record: one file per key, saved atomically.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Vdisplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int kRecord = 40;
+
+Array<signed char> record(int size, int first) {
+    Array<signed char> a(size);
+    for (int i = 0; i < size; i++) a[i] = static_cast<signed char>(first + i);
+    return a;
+}
+
+bool same(const Array<signed char>& a, const Array<signed char>& b) {
+    return a.length == b.length && std::equal(a.a, a.a + a.length, b.a);
+}
+
+class Prefs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("golf_prefs_" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        m_saved = Vdisplay::m_prefsDir;
+        Vdisplay::m_prefsDir = m_dir.string();
+        m_display = new Vdisplay();
+    }
+    void TearDown() override {
+        Vdisplay::m_prefsDir = m_saved;
+        fs::remove_all(m_dir);
+    }
+    void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+    }
+
+    fs::path m_dir;
+    std::string m_saved;
+    ref<Vdisplay> m_display;
+    ref<String> m_key = String::intern("brambletongolf");
+};
+
+TEST_F(Prefs, NothingStoredReadsAsNoRecordAndLeavesDataAlone) {
+    Array<signed char> data = record(kRecord, 7);
+    EXPECT_FALSE(m_display->prefsRead(m_key, data));
+    EXPECT_TRUE(same(data, record(kRecord, 7)));
+}
+
+TEST_F(Prefs, SavedRecordReadsBackAndReplacesTheOldOne) {
+    ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 1)));
+    ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 50)));
+    Array<signed char> data(kRecord);
+    ASSERT_TRUE(m_display->prefsRead(m_key, data));
+    EXPECT_TRUE(same(data, record(kRecord, 50)));
+    EXPECT_EQ(fs::file_size(m_dir / "brambletongolf"), static_cast<uintmax_t>(kRecord));
+    EXPECT_FALSE(fs::exists(m_dir / "brambletongolf.tmp"));
+}
+
+TEST_F(Prefs, RecordOfAnotherSizeReadsAsNoRecord) {
+    for (int stored : {0, 1, kRecord - 1, kRecord + 1}) {
+        writeFile("brambletongolf", std::string(static_cast<size_t>(stored), 'x'));
+        Array<signed char> data = record(kRecord, 3);
+        EXPECT_FALSE(m_display->prefsRead(m_key, data)) << stored;
+        EXPECT_TRUE(same(data, record(kRecord, 3))) << stored;
+    }
+}
+
+// A save killed half-way leaves its temporary file; the record before it
+// is still the one read, and the next save goes through.
+TEST_F(Prefs, HalfWrittenSaveLeavesThePreviousRecord) {
+    ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 10)));
+    writeFile("brambletongolf.tmp", std::string(kRecord / 2, '\xEE'));
+    Array<signed char> data(kRecord);
+    ASSERT_TRUE(m_display->prefsRead(m_key, data));
+    EXPECT_TRUE(same(data, record(kRecord, 10)));
+
+    ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 20)));
+    ASSERT_TRUE(m_display->prefsRead(m_key, data));
+    EXPECT_TRUE(same(data, record(kRecord, 20)));
+    EXPECT_FALSE(fs::exists(m_dir / "brambletongolf.tmp"));
+}
+
+TEST_F(Prefs, SaveThatCannotBeWrittenReportsFailure) {
+    ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 10)));
+    // The temporary file's name is taken by a folder: the save cannot start.
+    fs::create_directory(m_dir / "brambletongolf.tmp");
+    EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 20)));
+    Array<signed char> data(kRecord);
+    ASSERT_TRUE(m_display->prefsRead(m_key, data));
+    EXPECT_TRUE(same(data, record(kRecord, 10)));
+
+    Vdisplay::m_prefsDir = (m_dir / "missing").string();
+    EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 1)));
+}
+
+TEST_F(Prefs, KeysThatAreNoPlainFileNameAreRefused) {
+    for (const char* key : {"", "../brambletongolf", "a/b", ".."}) {
+        EXPECT_FALSE(m_display->prefsWrite(String::intern(key), record(kRecord, 1))) << key;
+        Array<signed char> data(kRecord);
+        EXPECT_FALSE(m_display->prefsRead(String::intern(key), data)) << key;
+    }
+    EXPECT_TRUE(fs::is_empty(m_dir));
+}
+
+}  // namespace
