@@ -1,0 +1,94 @@
+// The course builder: a course description in, the game's map file out.
+//
+//   coursebuild DESCRIPTION OUTPUT [--cells N]
+//   coursebuild --arrow DESCRIPTION OUTPUT
+//
+// It prints one line per map: fill colours, edges, crossings, the height
+// step and the load time through the game's own reader. A malformed
+// description stops it with "file:line: reason"; so does a map that would
+// need more than 47 fill colours, or whose regions do not cover the map.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "arrow.h"
+#include "description.h"
+#include "field.h"
+#include "levels.h"
+#include "mapfile.h"
+#include "maploader.h"
+#include "partition.h"
+
+using namespace course;
+
+namespace {
+
+// Pixels whose whole neighbourhood lies in one region must read back as
+// that region's colour; anything else means a gap or an overlap. The game's
+// polygon gives a row the boundaries that cross the row's lower edge, so
+// that is where each row is compared.
+void verify(const LevelMap& levels, const LoadedMap& loaded, const std::string& file) {
+    int per = int(std::lround(1 / levels.cell));
+    auto labelAt = [&](int i, int j) { return levels.label[size_t(j) * levels.n + i]; };
+    int bad = 0, badX = 0, badZ = 0;
+    for (int z = 0; z < 512; z++) {
+        for (int x = 0; x < 512; x++) {
+            int ci = loaded.terrain->getXy2(x * 32768 + 16384, z * 32768 + 32767);
+            uint32_t got = uint32_t(loaded.terrain->m_colors[ci]);
+            uint16_t l = labelAt(x * per + per / 2, (z + 1) * per - 1);
+            if (got == fillColor(levels.levels[l])) continue;
+            bool uniform = true;
+            for (int j = std::max(0, (z - 1) * per); j < std::min(levels.n, (z + 2) * per) && uniform; j++)
+                for (int i = std::max(0, (x - 1) * per); i < std::min(levels.n, (x + 2) * per); i++)
+                    if (labelAt(i, j) != l) uniform = false;
+            if (uniform && std::getenv("COURSE_DEBUG"))
+                std::fprintf(stderr, "bad %d %d want %08x got %08x\n", x, z, fillColor(levels.levels[l]), got);
+            if (uniform && bad++ == 0) badX = x, badZ = z;
+        }
+    }
+    if (bad)
+        throw BuildError(file + ": " + std::to_string(bad) + " pixels of the map come out in the wrong region or in none (first at " +
+                         std::to_string(badX) + ", " + std::to_string(badZ) + ")");
+}
+
+int buildMap(const std::string& input, const std::string& output, int cells) {
+    Map map = readDescription(input);
+    Field field = rasterise(map, cells);
+    LevelMap levels = cutLevels(field, map.heightStep);
+    std::vector<Chain> chains = traceChains(levels);
+    smoothChains(chains, 0.7);
+    simplifyChains(chains, 1.0 / 40);
+    MapShape shape = buildShape(chains, levels.levels);
+    swf::Writer writer(FRAME_TWIPS);
+    writer.add(shape.shape);
+    if (!writer.save(output)) throw BuildError(output + ": cannot be written");
+
+    std::filesystem::path out(output);
+    LoadedMap loaded = loadMap(out.parent_path().string(), out.filename().string(), map.course, false);
+    if (loaded.fillColors != int(levels.levels.size()))
+        throw BuildError(output + ": reads back with " + std::to_string(loaded.fillColors) + " colours instead of " +
+                         std::to_string(levels.levels.size()));
+    verify(levels, loaded, output);
+    LoadedMap timed = loadMap(out.parent_path().string(), out.filename().string(), map.course, true);
+    std::printf("%-16s %2zu colours  %5d edges  %6d crossings  step %.3f yd  %zu chains  load %.1f ms\n",
+                out.filename().c_str(), levels.levels.size(), shape.edges, timed.crossings, levels.step / 8,
+                chains.size(), timed.loadMs);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 4 && std::strcmp(argv[1], "--arrow") == 0) return buildArrow(argv[2], argv[3]);
+        if (argc == 3) return buildMap(argv[1], argv[2], 4);
+        if (argc == 5 && std::strcmp(argv[3], "--cells") == 0) return buildMap(argv[1], argv[2], std::atoi(argv[4]));
+        std::fprintf(stderr, "usage: coursebuild DESCRIPTION OUTPUT [--cells N]\n       coursebuild --arrow DESCRIPTION OUTPUT\n");
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,119 @@
+// Overhead picture of a course map as the game's map view draws it
+// (textured, slope-shaded), with each hole's tee, aim point and cup marked
+// and the lines of play drawn between them.
+//
+//   courseview DATA_DIR MAP_NAME OUT.png
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Vdisplay.h"
+#include "Vilib.h"
+#include "course_table.h"
+#include "maploader.h"
+
+using namespace course;
+
+namespace {
+
+constexpr int SIZE = 512;
+
+struct Canvas {
+    std::vector<uint32_t> px = std::vector<uint32_t>(SIZE * SIZE);
+
+    void blend(int x, int y, uint32_t rgb, double a) {
+        if (x < 0 || y < 0 || x >= SIZE || y >= SIZE) return;
+        uint32_t& p = px[size_t(y) * SIZE + x];
+        auto mix = [&](int shift) {
+            double v = ((p >> shift) & 255) * (1 - a) + ((rgb >> shift) & 255) * a;
+            return uint32_t(std::lround(v)) << shift;
+        };
+        p = mix(16) | mix(8) | mix(0);
+    }
+    void dot(double cx, double cy, double r, uint32_t rgb) {
+        for (int y = int(cy - r - 1); y <= int(cy + r + 1); y++)
+            for (int x = int(cx - r - 1); x <= int(cx + r + 1); x++) {
+                double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+                if (d < r + 0.5) blend(x, y, rgb, std::min(1.0, r + 0.5 - d));
+            }
+    }
+    void dashedLine(double x0, double y0, double x1, double y1, uint32_t rgb) {
+        double len = std::hypot(x1 - x0, y1 - y0);
+        for (double t = 0; t < len; t += 0.5)
+            if (std::fmod(t, 8) < 5) dot(x0 + (x1 - x0) * t / len, y0 + (y1 - y0) * t / len, 0.6, rgb);
+    }
+};
+
+bool writePng(const std::string& path, const Canvas& c) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, SIZE, SIZE, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(SIZE * 3);
+    for (int y = 0; y < SIZE; y++) {
+        for (int x = 0; x < SIZE; x++) {
+            uint32_t p = c.px[size_t(y) * SIZE + x];
+            row[size_t(x) * 3] = uint8_t(p >> 16);
+            row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
+            row[size_t(x) * 3 + 2] = uint8_t(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: courseview DATA_DIR MAP_NAME OUT.png\n");
+        return 2;
+    }
+    std::string dir = argv[1], name = argv[2];
+    int course = name.size() > 1 ? name[1] - '0' : -1;
+    int first = name.size() > 9 ? std::atoi(name.c_str() + 9) : 0;
+    if (course < 0 || course > 2 || first < 1 || first > 16) {
+        std::fprintf(stderr, "%s: not a course map name such as c0_holes_1-3\n", name.c_str());
+        return 2;
+    }
+    LoadedMap map = loadMap(dir, name, course);
+    if (!map.found) {
+        std::fprintf(stderr, "%s/%s: no such map\n", dir.c_str(), name.c_str());
+        return 1;
+    }
+    InputStream::m_resourceDir = dir;
+    map.terrain->setTexture(0, new Vilib(new Vdisplay(), String::intern("golf"), 0), map.terrain->m_textures[0]);
+    map.terrain->m_scaleNow = 32768;
+    Canvas canvas;
+    Array<int> frame(SIZE * SIZE);
+    map.terrain->draw(frame, SIZE, SIZE, 0, 0, SIZE, SIZE);
+    for (int i = 0; i < SIZE * SIZE; i++) canvas.px[size_t(i)] = uint32_t(frame[i]) & 0xFFFFFF;
+
+    for (int hole = first - 1; hole < first + 2; hole++) {
+        const HolePoints& h = holePoints(course, hole);
+        canvas.dashedLine(h.teeX, h.teeZ, h.aimX, h.aimZ, 0xFFFFFF);
+        canvas.dashedLine(h.aimX, h.aimZ, h.cupX, h.cupZ, 0xFFFFFF);
+        canvas.dot(h.teeX, h.teeZ, 2.5, 0x2040FF);
+        if (h.aimX != h.cupX || h.aimZ != h.cupZ) canvas.dot(h.aimX, h.aimZ, 2, 0xFFE040);
+        canvas.dot(h.cupX, h.cupZ, 2.5, 0xFF2020);
+    }
+    if (!writePng(argv[3], canvas)) {
+        std::fprintf(stderr, "%s: cannot be written\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}

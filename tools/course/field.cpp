@@ -1,0 +1,308 @@
+#include "field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "course_table.h"
+#include "noise.h"
+
+namespace course {
+
+namespace {
+
+constexpr double MAP_SIZE = 512;
+constexpr double PI = 3.14159265358979323846;
+
+double smoothstep(double e0, double e1, double x) {
+    double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+double distanceToSegment(Point p, Point a, Point b, double* along = nullptr) {
+    double dx = b.x - a.x, dz = b.z - a.z;
+    double l2 = dx * dx + dz * dz;
+    double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / l2, 0.0, 1.0) : 0;
+    if (along) *along = t;
+    return std::hypot(p.x - a.x - t * dx, p.z - a.z - t * dz);
+}
+
+// A shape's signed distance, negative inside, in yards.
+using Distance = std::function<double(Point)>;
+
+struct Box {
+    double x0, z0, x1, z1;
+};
+
+class Painter {
+public:
+    Painter(const Map& map, int cellsPerYard)
+        : m_map(map), m_noise(map.seed), m_edgeNoise(map.seed * 7919u + 13u) {
+        f.n = int(MAP_SIZE) * cellsPerYard;
+        f.cell = 1.0 / cellsPerYard;
+        size_t cells = size_t(f.n) * f.n;
+        f.ground.assign(cells, Ground::Land);
+        f.height.assign(cells, 0);
+        f.body.assign(cells, -1);
+    }
+
+    Field run() {
+        relief();
+        for (const Blob& b : m_map.patches) paint(blobBox(b, 4), blob(b, 1.6), Ground::Patch);
+        for (const Hole& h : m_map.holes) roughAround(h);
+        for (const Hole& h : m_map.holes) fairway(h);
+        for (const Hole& h : m_map.holes) green(h);
+        for (const Hole& h : m_map.holes) bunkers(h);
+        for (size_t i = 0; i < m_map.water.size(); i++) water(m_map.water[i], int(i));
+        for (const Hole& h : m_map.holes) tee(h);
+        return std::move(f);
+    }
+
+private:
+    Point centre(int i, int j) const { return {(i + 0.5) * f.cell, (j + 0.5) * f.cell}; }
+
+    void forCells(Box b, const std::function<void(size_t, Point)>& fn) {
+        int i0 = std::max(0, int(b.x0 / f.cell)), i1 = std::min(f.n - 1, int(b.x1 / f.cell));
+        int j0 = std::max(0, int(b.z0 / f.cell)), j1 = std::min(f.n - 1, int(b.z1 / f.cell));
+        for (int j = j0; j <= j1; j++)
+            for (int i = i0; i <= i1; i++) fn(size_t(f.index(i, j)), centre(i, j));
+    }
+
+    void paint(Box b, const Distance& d, Ground g) {
+        forCells(b, [&](size_t c, Point p) {
+            if (d(p) < 0) f.ground[c] = g;
+        });
+    }
+
+    // The lie of the land: hills, ridges and hollows, plus a random roll,
+    // all fading out towards the map's edges, which keep the base height.
+    double landHeight(Point p) const {
+        double sum = 0;
+        for (const Hill& h : m_map.hills) {
+            double t = distanceToSegment(p, h.a, h.b) / h.radius;
+            if (t < 1) sum += h.height * (0.5 + 0.5 * std::cos(PI * t));
+        }
+        sum += m_map.rolling * m_noise.at(p.x, p.z, m_map.rollingSize);
+        double edge = std::min(std::min(p.x, MAP_SIZE - p.x), std::min(p.z, MAP_SIZE - p.z));
+        return m_map.base + smoothstep(0, 40, edge) * sum;
+    }
+
+    void relief() {
+        for (int j = 0; j < f.n; j++)
+            for (int i = 0; i < f.n; i++) f.height[size_t(f.index(i, j))] = float(landHeight(centre(i, j)));
+    }
+
+    double edgeWobble(Point p, double amplitude, double size) const {
+        return m_map.wobble * amplitude * m_edgeNoise.at(p.x, p.z, size);
+    }
+
+    Distance blob(const Blob& b, double wobble) const {
+        double rad = b.angle * PI / 180, cs = std::cos(rad), sn = std::sin(rad);
+        double amp = std::min(wobble, 0.18 * std::min(b.rx, b.rz));
+        return [=, this](Point p) {
+            double dx = p.x - b.centre.x, dz = p.z - b.centre.z;
+            double u = dx * cs + dz * sn, v = -dx * sn + dz * cs;
+            double r = std::hypot(u / b.rx, v / b.rz);
+            double len = std::hypot(dx, dz);
+            double d = r > 1e-9 ? len * (1 - 1 / r) : -std::min(b.rx, b.rz);
+            return d + edgeWobble(p, amp, 9);
+        };
+    }
+
+    static Box blobBox(const Blob& b, double margin) {
+        double r = std::max(b.rx, b.rz) + margin;
+        return {b.centre.x - r, b.centre.z - r, b.centre.x + r, b.centre.z + r};
+    }
+
+    // The fairway's centre line: a Catmull-Rom spline through its points,
+    // with the half-width interpolated along it, sampled about every yard.
+    static std::vector<PathPoint> spline(const std::vector<PathPoint>& pts) {
+        std::vector<PathPoint> out;
+        for (size_t k = 0; k + 1 < pts.size(); k++) {
+            const PathPoint& p0 = pts[k ? k - 1 : 0];
+            const PathPoint& p1 = pts[k];
+            const PathPoint& p2 = pts[k + 1];
+            const PathPoint& p3 = pts[std::min(k + 2, pts.size() - 1)];
+            double len = std::hypot(p2.p.x - p1.p.x, p2.p.z - p1.p.z);
+            int steps = std::max(1, int(len));
+            for (int s = 0; s < steps; s++) {
+                double t = double(s) / steps, t2 = t * t, t3 = t2 * t;
+                auto cr = [&](double a, double b, double c, double d) {
+                    return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (3 * b - a - 3 * c + d) * t3);
+                };
+                out.push_back({{cr(p0.p.x, p1.p.x, p2.p.x, p3.p.x), cr(p0.p.z, p1.p.z, p2.p.z, p3.p.z)},
+                               p1.halfWidth + (p2.halfWidth - p1.halfWidth) * t});
+            }
+        }
+        out.push_back(pts.back());
+        return out;
+    }
+
+    // Signed distance to a widening and narrowing band along a path, by
+    // stamping each piece of it over its own box: negative inside.
+    std::vector<float> pathDistance(const std::vector<PathPoint>& path, double reach, Box& box) {
+        std::vector<PathPoint> s = spline(path);
+        std::vector<float> d(f.ground.size(), 1e9f);
+        box = {MAP_SIZE, MAP_SIZE, 0, 0};
+        for (size_t k = 0; k + 1 < s.size(); k++) {
+            double r = std::max(s[k].halfWidth, s[k + 1].halfWidth) + reach;
+            Box b{std::min(s[k].p.x, s[k + 1].p.x) - r, std::min(s[k].p.z, s[k + 1].p.z) - r,
+                  std::max(s[k].p.x, s[k + 1].p.x) + r, std::max(s[k].p.z, s[k + 1].p.z) + r};
+            box = {std::min(box.x0, b.x0), std::min(box.z0, b.z0), std::max(box.x1, b.x1), std::max(box.z1, b.z1)};
+            forCells(b, [&](size_t c, Point p) {
+                double t;
+                double dist = distanceToSegment(p, s[k].p, s[k + 1].p, &t);
+                double w = s[k].halfWidth + (s[k + 1].halfWidth - s[k].halfWidth) * t;
+                d[c] = std::min(d[c], float(dist - w));
+            });
+        }
+        return d;
+    }
+
+    Distance teeBox(const Hole& h) const {
+        const HolePoints& hp = holePoints(m_map.course, h.number - 1);
+        double dx = hp.aimX - hp.teeX, dz = hp.aimZ - hp.teeZ, len = std::hypot(dx, dz);
+        double cs = dx / len, sn = dz / len;
+        double hl = h.teeLength / 2, hw = h.teeWidth / 2, round = 1.2;
+        Point c{hp.teeX + cs * (hl - 2.5), hp.teeZ + sn * (hl - 2.5)};  // the tee mark near the back
+        return [=](Point p) {
+            double px = p.x - c.x, pz = p.z - c.z;
+            double u = std::abs(px * cs + pz * sn) - (hl - round), v = std::abs(-px * sn + pz * cs) - (hw - round);
+            return std::hypot(std::max(u, 0.0), std::max(v, 0.0)) + std::min(std::max(u, v), 0.0) - round;
+        };
+    }
+
+    Box teeArea(const Hole& h, double margin) const {
+        const HolePoints& hp = holePoints(m_map.course, h.number - 1);
+        double r = h.teeLength + margin;
+        return {hp.teeX - r, hp.teeZ - r, hp.teeX + r, hp.teeZ + r};
+    }
+
+    Blob greenShape(const Hole& h) const {
+        const HolePoints& hp = holePoints(m_map.course, h.number - 1);
+        Blob g = h.green;
+        g.centre = {hp.cupX + h.green.centre.x, hp.cupZ + h.green.centre.z};
+        return g;
+    }
+
+    void roughAround(const Hole& h) {
+        Box box;
+        std::vector<float> d = pathDistance(h.fairway, h.rough + 3, box);
+        forCells(box, [&](size_t c, Point p) {
+            if (d[c] < h.rough + edgeWobble(p, 2.0, 20)) f.ground[c] = Ground::Rough;
+        });
+        Blob g = greenShape(h);
+        Distance gd = blob(g, 1.0);
+        forCells(blobBox(g, h.rough + 3), [&](size_t c, Point p) {
+            if (gd(p) < h.rough * 0.9 + edgeWobble(p, 1.5, 14)) f.ground[c] = Ground::Rough;
+        });
+        Distance td = teeBox(h);
+        forCells(teeArea(h, 6), [&](size_t c, Point p) {
+            if (td(p) < 3.5) f.ground[c] = Ground::Rough;
+        });
+    }
+
+    void fairway(const Hole& h) {
+        Box box;
+        std::vector<float> d = pathDistance(h.fairway, 3, box);
+        forCells(box, [&](size_t c, Point p) {
+            if (d[c] + edgeWobble(p, 1.4, 26) < 0) f.ground[c] = Ground::Fairway;
+        });
+    }
+
+    // The green: painted, and the land under it and around it eased onto
+    // the green's own gently tilted plane.
+    void green(const Hole& h) {
+        const HolePoints& hp = holePoints(m_map.course, h.number - 1);
+        Blob g = greenShape(h);
+        Distance gd = blob(g, 1.0);
+        double top = landHeight({double(hp.cupX), double(hp.cupZ)}) + 0.25;
+        forCells(blobBox(g, 14), [&](size_t c, Point p) {
+            double d = gd(p);
+            double plane = top + (h.tiltX * (p.x - hp.cupX) + h.tiltZ * (p.z - hp.cupZ)) / 10;
+            double w = 1 - smoothstep(0, 12, d);
+            f.height[c] = float(f.height[c] + (plane - f.height[c]) * w);
+            if (d < 0) f.ground[c] = Ground::Green;
+        });
+    }
+
+    void bunkers(const Hole& h) {
+        for (const Blob& b : h.bunkers) {
+            Distance bd = blob(b, 1.0);
+            forCells(blobBox(b, 3), [&](size_t c, Point p) {
+                double d = bd(p);
+                if (d < 0) {
+                    f.ground[c] = Ground::Sand;
+                    f.height[c] -= float(0.8 * smoothstep(0, 2.5, -d));
+                }
+            });
+        }
+    }
+
+    // Water lies flat below its lowest bank; the banks run down to it.
+    void water(const Pond& pond, int index) {
+        Box box;
+        std::vector<float> creek;
+        Distance d;
+        if (pond.sea > 0) {
+            box = {0, 0, MAP_SIZE, MAP_SIZE};
+            d = [&](Point p) {
+                double edge = std::min(std::min(p.x, MAP_SIZE - p.x), std::min(p.z, MAP_SIZE - p.z));
+                return edge - pond.sea * (1 + 0.6 * m_map.wobble * m_edgeNoise.at(p.x, p.z, 45));
+            };
+        } else if (!pond.path.empty()) {
+            creek = pathDistance(pond.path, 12, box);
+            d = [&](Point p) {
+                int i = std::clamp(int(p.x / f.cell), 0, f.n - 1), j = std::clamp(int(p.z / f.cell), 0, f.n - 1);
+                return double(creek[size_t(f.index(i, j))]) + edgeWobble(p, 0.8, 10);
+            };
+        } else {
+            d = blob(pond.shape, 2.0);
+            box = blobBox(pond.shape, 12);
+        }
+        double level = 1e9;
+        forCells(box, [&](size_t c, Point p) {
+            if (d(p) < 1) level = std::min(level, double(f.height[c]));
+        });
+        level = std::max(0.5, level - pond.depth);
+        f.waterLevel.push_back(level);
+        forCells(box, [&](size_t c, Point p) {
+            double dist = d(p);
+            if (dist < 0) {
+                f.ground[c] = Ground::Water;
+                f.body[c] = int8_t(index);
+                f.height[c] = float(level);
+            } else if (dist < 10) {
+                double w = smoothstep(0, 10, dist);
+                f.height[c] = float(level + 0.15 + (f.height[c] - level - 0.15) * w);
+            }
+        });
+    }
+
+    // The tee box: fairway turf on a level pad a little above the land.
+    void tee(const Hole& h) {
+        const HolePoints& hp = holePoints(m_map.course, h.number - 1);
+        Distance td = teeBox(h);
+        double top = landHeight({double(hp.teeX), double(hp.teeZ)}) + 0.35;
+        forCells(teeArea(h, 8), [&](size_t c, Point p) {
+            double d = td(p);
+            double w = 1 - smoothstep(0, 5, d);
+            f.height[c] = float(f.height[c] + (top - f.height[c]) * w);
+            if (d < 0) {
+                f.ground[c] = Ground::Fairway;
+                f.body[c] = -1;
+            }
+        });
+    }
+
+    const Map& m_map;
+    Noise m_noise;
+    Noise m_edgeNoise;
+    Field f;
+};
+
+}  // namespace
+
+Field rasterise(const Map& map, int cellsPerYard) { return Painter(map, cellsPerYard).run(); }
+
+}  // namespace course

@@ -1,0 +1,29 @@
+// The description drawn onto a fine grid: the kind of ground of every cell
+// and the height of the land there, before heights are cut into levels.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "description.h"
+
+namespace course {
+
+// The kinds of ground a map is painted with, each one terrain class.
+enum class Ground : uint8_t { Land, Patch, Rough, Fairway, Green, Sand, Water };
+constexpr int GROUND_KINDS = 7;
+
+struct Field {
+    int n = 0;                   // cells per side
+    double cell = 0;             // yards per cell
+    std::vector<Ground> ground;  // n * n, row by row from the north-west
+    std::vector<float> height;   // yards
+    std::vector<int8_t> body;    // water body of the cell, -1 for dry land
+    std::vector<double> waterLevel;
+
+    int index(int i, int j) const { return j * n + i; }
+};
+
+Field rasterise(const Map& map, int cellsPerYard);
+
+}  // namespace course

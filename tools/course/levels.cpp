@@ -1,0 +1,203 @@
+#include "levels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace course {
+
+namespace {
+
+constexpr double UNITS_PER_YARD = 8;  // one height value is an eighth of a yard
+
+int clampValue(long v) { return int(std::clamp(v, 1L, 255L)); }
+
+// The red, green and blue bytes of each kind of ground, the height going
+// into the channel its class reads (0x100 marks that channel).
+struct Channels {
+    int r, g, b;
+};
+Channels channelsOf(Ground g) {
+    switch (g) {
+        case Ground::Water: return {0, 0, 0x100};
+        case Ground::Fairway: return {0, 0x100, 0};
+        case Ground::Rough: return {0x100, 0, 0};
+        case Ground::Green: return {0, 0x90, 0x100};
+        case Ground::Patch: return {0x50, 0, 0x100};
+        case Ground::Sand: return {0x100, 0xC8, 0};
+        case Ground::Land: return {0x58, 0x90, 0x100};
+    }
+    return {0, 0, 0};
+}
+
+class Cutter {
+public:
+    Cutter(const Field& f, double step) : m_f(f), m_step(step) {
+        m.n = f.n;
+        m.cell = f.cell;
+        m.step = step;
+        m.label.assign(f.ground.size(), 0);
+    }
+
+    // Number of levels before any clean-up.
+    size_t count() const {
+        std::vector<bool> seen(GROUND_KINDS * 256, false);
+        size_t n = 0;
+        for (size_t c = 0; c < m.label.size(); c++) {
+            size_t k = size_t(m_f.ground[c]) * 256 + size_t(valueAt(c));
+            if (!seen[k]) {
+                seen[k] = true;
+                n++;
+            }
+        }
+        return n;
+    }
+
+    LevelMap run() {
+        assign();
+        for (int pass = 0; pass < 2; pass++) majority();
+        for (int pass = 0; pass < 3; pass++)
+            if (!removeSpecks()) break;
+        compact();
+        return std::move(m);
+    }
+
+private:
+    int valueAt(size_t c) const {
+        if (m_f.body[c] >= 0) return clampValue(std::lround(m_f.waterLevel[size_t(m_f.body[c])] * UNITS_PER_YARD));
+        double units = m_f.height[c] * UNITS_PER_YARD;
+        return clampValue(std::lround(std::round(units / m_step) * m_step));
+    }
+
+    void assign() {
+        std::vector<int> index(GROUND_KINDS * 256, -1);
+        for (size_t c = 0; c < m.label.size(); c++) {
+            Level l{m_f.ground[c], valueAt(c)};
+            int& k = index[size_t(l.ground) * 256 + size_t(l.value)];
+            if (k < 0) {
+                k = int(m.levels.size());
+                m.levels.push_back(l);
+            }
+            m.label[c] = uint16_t(k);
+        }
+    }
+
+    // Cells outvoted by six or more of their eight neighbours join them:
+    // no single-cell teeth or one-cell slivers along the boundaries.
+    void majority() {
+        int n = m.n;
+        std::vector<uint16_t> out = m.label;
+        for (int j = 1; j < n - 1; j++) {
+            for (int i = 1; i < n - 1; i++) {
+                size_t c = size_t(j) * n + i;
+                uint16_t votes[8];
+                int k = 0;
+                for (int dj = -1; dj <= 1; dj++)
+                    for (int di = -1; di <= 1; di++)
+                        if (di || dj) votes[k++] = m.label[c + dj * n + di];
+                for (int a = 0; a < 3; a++) {
+                    int count = int(std::count(votes, votes + 8, votes[a]));
+                    if (count >= 6 && votes[a] != m.label[c]) {
+                        out[c] = votes[a];
+                        break;
+                    }
+                }
+            }
+        }
+        m.label.swap(out);
+    }
+
+    // Regions smaller than a few square yards are merged into the neighbour
+    // they share the longest border with. Returns whether any was merged.
+    bool removeSpecks() {
+        int n = m.n;
+        size_t minCells = size_t(4.0 / (m.cell * m.cell));
+        std::vector<int> comp(m.label.size(), -1);
+        std::vector<size_t> stack, members;
+        bool merged = false;
+        int next = 0;
+        for (size_t start = 0; start < m.label.size(); start++) {
+            if (comp[start] >= 0) continue;
+            uint16_t l = m.label[start];
+            members.clear();
+            stack.assign(1, start);
+            comp[start] = next;
+            std::map<uint16_t, int> border;
+            while (!stack.empty()) {
+                size_t c = stack.back();
+                stack.pop_back();
+                members.push_back(c);
+                int i = int(c % n), j = int(c / n);
+                const int di[4] = {1, -1, 0, 0}, dj[4] = {0, 0, 1, -1};
+                for (int k = 0; k < 4; k++) {
+                    int a = i + di[k], b = j + dj[k];
+                    if (a < 0 || b < 0 || a >= n || b >= n) continue;
+                    size_t d = size_t(b) * n + a;
+                    if (m.label[d] != l) border[m.label[d]]++;
+                    else if (comp[d] < 0) {
+                        comp[d] = next;
+                        stack.push_back(d);
+                    }
+                }
+            }
+            next++;
+            if (members.size() >= minCells || border.empty()) continue;
+            uint16_t best = std::max_element(border.begin(), border.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first;
+            for (size_t c : members) m.label[c] = best;
+            merged = true;
+        }
+        return merged;
+    }
+
+    void compact() {
+        std::vector<int> used(m.levels.size(), -1);
+        std::vector<Level> levels;
+        for (uint16_t& l : m.label) {
+            if (used[l] < 0) {
+                used[l] = int(levels.size());
+                levels.push_back(m.levels[l]);
+            }
+            l = uint16_t(used[l]);
+        }
+        m.levels = levels;
+    }
+
+    const Field& m_f;
+    double m_step;
+    LevelMap m;
+};
+
+}  // namespace
+
+uint32_t fillColor(Level level) {
+    Channels ch = channelsOf(level.ground);
+    auto channel = [&](int c) { return uint32_t(c == 0x100 ? level.value : c); };
+    return 0xFF000000u | channel(ch.r) << 16 | channel(ch.g) << 8 | channel(ch.b);
+}
+
+LevelMap cutLevels(const Field& field, double stepYards) {
+    if (stepYards > 0) {
+        LevelMap m = Cutter(field, stepYards * UNITS_PER_YARD).run();
+        if (m.levels.size() > size_t(MAX_FILL_COLORS))
+            throw BuildError("the relief needs " + std::to_string(m.levels.size()) + " fill colours at a step of " +
+                             std::to_string(stepYards) + " yards, more than " + std::to_string(MAX_FILL_COLORS) +
+                             ": raise 'step' or flatten the land");
+        return m;
+    }
+    // The finest step that fits: the more levels, the smoother the slopes.
+    // Clean-up only removes levels, so steps whose raw count is far over
+    // are not worth a full cut.
+    for (double step = 1.5; step <= 64; step += 0.25) {
+        Cutter cutter(field, step);
+        if (cutter.count() > size_t(MAX_FILL_COLORS) + 4) continue;
+        LevelMap m = cutter.run();
+        if (m.levels.size() <= size_t(MAX_FILL_COLORS)) return m;
+    }
+    throw BuildError("the map needs more than " + std::to_string(MAX_FILL_COLORS) +
+                     " fill colours even with a height step of 8 yards");
+}
+
+}  // namespace course

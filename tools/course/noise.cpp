@@ -1,0 +1,39 @@
+#include "noise.h"
+
+#include <cmath>
+
+namespace course {
+
+double Noise::lattice(int i, int j) const {
+    unsigned h = unsigned(i) * 0x8DA6B343u ^ unsigned(j) * 0xD8163841u ^ m_seed * 0xCB1AB31Fu;
+    h ^= h >> 13;
+    h *= 0x5BD1E995u;
+    h ^= h >> 15;
+    return (h & 0xFFFFFF) / double(0x7FFFFF) - 1.0;
+}
+
+double Noise::smooth(double x, double z) const {
+    double fx = std::floor(x), fz = std::floor(z);
+    int i = int(fx), j = int(fz);
+    double u = x - fx, v = z - fz;
+    // Quintic fade: no creases at the lattice lines.
+    u = u * u * u * (u * (u * 6 - 15) + 10);
+    v = v * v * v * (v * (v * 6 - 15) + 10);
+    double a = lattice(i, j), b = lattice(i + 1, j), c = lattice(i, j + 1), d = lattice(i + 1, j + 1);
+    return (a + (b - a) * u) * (1 - v) + (c + (d - c) * u) * v;
+}
+
+double Noise::at(double x, double z, double size) const {
+    double sum = 0, amplitude = 1, total = 0;
+    double f = 1.0 / size;
+    for (int octave = 0; octave < 3; octave++) {
+        // Offsets keep the octaves from lining up at the origin.
+        sum += amplitude * smooth(x * f + 17.3 * octave, z * f - 9.1 * octave);
+        total += amplitude;
+        amplitude *= 0.5;
+        f *= 2.03;
+    }
+    return sum / total;
+}
+
+}  // namespace course
