@@ -179,12 +179,12 @@ void MyView::drawFrame(bool all) {
 // Copies the part of the rectangle inside the frame into the window's copy.
 void MyView::drawRect(Viewport* vp, int x, int y, int w, int h) {
     int width = m_frameWidth, height = m_frameHeight;
-    if (x < 0) w += x, x = 0;
-    if (y < 0) h += y, y = 0;
-    if (y >= height || x >= width) return;
-    w = std::min(w, width - x);
-    h = std::min(h, height - y);
-    if (w <= 0 || h <= 0) return;
+    int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (x >= x1 || y >= y1) return;
+    w = x1 - x;
+    h = y1 - y;
     for (int row = y; row < y + h; row++) {
         const int* src = vp->m_pixels.a + row * width + x;
         std::copy(src, src + w, m_frame.begin() + row * width + x);

@@ -1,0 +1,121 @@
+// The desktop host: the keyboard's key codes, and the window under a real
+// X server (Xvfb) reacting to a click and to keys.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "MyView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DesktopKeys, KeyboardGivesTheGameItsCodes) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        char code;
+    } cases[] = {
+        {SDLK_0, 0, '0'},          {SDLK_9, 0, '9'},          {SDLK_KP_0, 0, '0'},         {SDLK_KP_5, 0, '5'},
+        {SDLK_KP_9, 0, '9'},       {SDLK_8, KMOD_LSHIFT, '*'}, {SDLK_3, KMOD_RSHIFT, '#'}, {SDLK_KP_MULTIPLY, 0, '*'},
+        {SDLK_HASH, 0, '#'},       {SDLK_n, 0, 'N'},          {SDLK_b, KMOD_LSHIFT, 'B'},  {SDLK_LEFT, 0, 1},
+        {SDLK_RIGHT, 0, 2},        {SDLK_UP, 0, 3},           {SDLK_DOWN, 0, 4},           {SDLK_RETURN, 0, '\n'},
+        {SDLK_KP_ENTER, 0, '\n'},  {SDLK_SPACE, 0, ' '},      {SDLK_ESCAPE, 0, 7},         {SDLK_BACKSPACE, 0, 6},
+        {SDLK_F1, 0, 0},           {SDLK_LSHIFT, 0, 0},       {SDLK_TAB, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MyView::keyCode(c.sym, c.mod), c.code) << SDL_GetKeyName(c.sym);
+}
+
+bool onPath(const char* program) {
+    std::string command = std::string("command -v ") + program + " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<unsigned char> bytes;
+    unsigned at(int x, int y) const {
+        const unsigned char* p = &bytes[(static_cast<size_t>(y) * width + x) * 3];
+        return static_cast<unsigned>(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+};
+
+Rgb readPng(const fs::path& path) {
+    Rgb img;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return img;
+    png.format = PNG_FORMAT_RGB;
+    img.bytes.resize(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, img.bytes.data(), 0, nullptr)) {
+        img.width = static_cast<int>(png.width);
+        img.height = static_cast<int>(png.height);
+    }
+    png_image_free(&png);
+    return img;
+}
+
+// Starts the game in a fresh X server, waits for its window, saves a
+// screenshot (F12), clicks at window pixel (240, 400), which is game pixel
+// (120, 200) at scale 2, presses the right arrow twice, saves another, and
+// ends the game as the desktop does (SIGTERM closes the window).
+const char* kSmoke = R"(#!/bin/sh
+golf=$1 dir=$2
+SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 "$golf" --prefs "$dir/prefs" --shots "$dir" \
+    --data "$3" > "$dir/golf.log" 2>&1 &
+pid=$!
+win=""
+for i in $(seq 1 200); do
+    win=$(xdotool search --onlyvisible --name "Brambleton Golf" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+if [ -z "$win" ]; then kill $pid; echo "no window"; exit 3; fi
+xdotool windowfocus --sync "$win"
+sleep 0.5
+xdotool key F12
+sleep 0.5
+xdotool mousemove --window "$win" 240 400 click 1
+sleep 0.5
+xdotool key Right Right
+sleep 0.5
+xdotool key F12
+sleep 0.5
+kill -TERM $pid
+wait $pid
+)";
+
+TEST(DesktopWindow, OpensUnderXvfbAndReactsToClicksAndKeys) {
+    if (!onPath("xvfb-run") || !onPath("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
+    fs::path dir = fs::temp_directory_path() / ("golf_desktop_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "smoke.sh") << kSmoke;
+    std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + (dir / "smoke.sh").string() +
+                          " " + GOLF_BINARY + " " + dir.string() + " " + GOLF_DATA_DIR;
+    int status = std::system(command.c_str());
+    std::ifstream log(dir / "golf.log");
+    std::string output((std::istreambuf_iterator<char>(log)), {});
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+
+    Rgb before = readPng(dir / "golf-001.png"), after = readPng(dir / "golf-002.png");
+    ASSERT_EQ(before.width, 480) << output;
+    ASSERT_EQ(before.height, 320);
+    ASSERT_EQ(after.width, 480) << output;
+    // The engine's screen marks the touch and moves its ball 4 pixels a key.
+    EXPECT_NE(before.at(120, 200), after.at(120, 200));
+    int moved = 0;
+    for (int y = 0; y < 320; y++) {
+        for (int x = 180; x < 480; x++) moved += before.at(x, y) != after.at(x, y);
+    }
+    EXPECT_GT(moved, 0);
+    fs::remove_all(dir);
+}
+
+}  // namespace
