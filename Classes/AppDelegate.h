@@ -27,6 +27,7 @@ public:
 
 private:
     void runGame();
+    void windowResized(int w, int h);
 
     HostOptions m_options;
     SDL_Window* window = nullptr;

@@ -25,6 +25,8 @@ public:
     bool handleEvent(const SDL_Event& e);
     // Interface thread: the window now has this size in window pixels.
     void resizeWindow(int w, int h);
+    // Whether a window of w x h window pixels gives the game another screen size.
+    bool changesScreen(int w, int h) const { return toScreen(w) != m_boundsWidth || toScreen(h) != m_boundsHeight; }
     // Shows the last frame again (after the window was uncovered).
     void present();
 

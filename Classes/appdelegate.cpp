@@ -49,12 +49,23 @@ void AppDelegate::runEvents() {
     while (SDL_WaitEvent(&e)) {
         if (e.type == SDL_QUIT) return;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            m_myViewController->willRotate();
-            m_myViewController->didRotate(e.window.data1, e.window.data2);
+            windowResized(e.window.data1, e.window.data2);
             continue;
         }
         m_myViewController->getView()->handleEvent(e);
     }
+}
+
+// A new screen size is the handheld's rotation; a few window pixels more or
+// less that keep the screen size only need the frame shown again.
+void AppDelegate::windowResized(int w, int h) {
+    MyView* view = m_myViewController->getView();
+    if (!view->changesScreen(w, h)) {
+        view->present();
+        return;
+    }
+    m_myViewController->willRotate();
+    m_myViewController->didRotate(w, h);
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -63,8 +63,9 @@ Rgb readPng(const fs::path& path) {
 
 // Starts the game in a fresh X server, waits for its window, saves a
 // screenshot (F12), clicks at window pixel (240, 400), which is game pixel
-// (120, 200) at scale 2, presses the right arrow twice, saves another, and
-// ends the game as the desktop does (SIGTERM closes the window).
+// (120, 200) at scale 2, presses the right arrow twice, saves another,
+// makes the window 640 x 480 (the screen turns to 320 x 240), saves a third,
+// and ends the game as the desktop does (SIGTERM closes the window).
 const char* kSmoke = R"(#!/bin/sh
 golf=$1 dir=$2
 SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 "$golf" --prefs "$dir/prefs" --shots "$dir" \
@@ -87,11 +88,15 @@ xdotool key Right Right
 sleep 0.5
 xdotool key F12
 sleep 0.5
+xdotool windowsize "$win" 640 480
+sleep 1
+xdotool key F12
+sleep 0.5
 kill -TERM $pid
 wait $pid
 )";
 
-TEST(DesktopWindow, OpensUnderXvfbAndReactsToClicksAndKeys) {
+TEST(DesktopWindow, OpensUnderXvfbAndReactsToClicksKeysAndResizing) {
     if (!onPath("xvfb-run") || !onPath("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
     fs::path dir = fs::temp_directory_path() / ("golf_desktop_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -115,6 +120,9 @@ TEST(DesktopWindow, OpensUnderXvfbAndReactsToClicksAndKeys) {
         for (int x = 180; x < 480; x++) moved += before.at(x, y) != after.at(x, y);
     }
     EXPECT_GT(moved, 0);
+    Rgb turned = readPng(dir / "golf-003.png");
+    EXPECT_EQ(turned.width, 320) << output;
+    EXPECT_EQ(turned.height, 240);
     fs::remove_all(dir);
 }
 
