@@ -158,6 +158,49 @@ TEST(HeadlessView, FrameRequestsDuringRotationReturnAtOnce) {
     EXPECT_EQ(vp->m_rectsUsed, 0);
 }
 
+// Two fingers: the squared distance between them changing by more than
+// 1024 between two moves gives '+' (spread) or '-' (pinch), queued once and
+// not held; a touch-down starts the distance again from 0.
+TEST(TouchView, TwoFingersSpreadAndPinch) {
+    HeadlessView view(100, 100);
+    ref<Viewport> vp = new Viewport();
+    view.setViewport(vp.get());
+    view.touchBegan(0, 0);
+    view.twoFingersMoved(0, 0, 40, 0);   // 1600: the first move after a touch-down
+    view.twoFingersMoved(0, 0, 38, 14);  // 1640: grew by 40
+    view.twoFingersMoved(0, 0, 50, 0);   // 2500: grew by 860
+    view.twoFingersMoved(0, 0, 20, 0);   // 400: shrank by 2100
+    view.touchBegan(5, 5);
+    view.twoFingersMoved(0, 0, 30, 0);   // 900 from 0: too close for a key
+    view.twoFingersMoved(10, 10, 40, 30);  // 1300: grew by 400
+    std::string keys;
+    for (char k = vp->keyGet(); k != 0; k = vp->keyGet()) keys += k;
+    EXPECT_EQ(keys, "\5+-\5");
+    EXPECT_FALSE(vp->keyDown('+'));
+    EXPECT_FALSE(vp->keyDown('-'));
+    EXPECT_TRUE(vp->keyDown(5));
+}
+
+// One finger: the drag adds up, the touch position stays where the finger
+// went down until it lifts.
+TEST(TouchView, DragAddsUpAndTouchKeepsThePressPosition) {
+    HeadlessView view(100, 100);
+    ref<Viewport> vp = new Viewport();
+    view.touchMoved(50, 50);  // no viewport yet: ignored
+    view.setViewport(vp.get());
+    view.touchBegan(20, 30);
+    view.touchMoved(25, 30);
+    view.touchMoved(30, 28);
+    EXPECT_EQ(vp->m_dragX, 10);
+    EXPECT_EQ(vp->m_dragY, -2);
+    EXPECT_EQ(vp->m_touchX, 20);
+    EXPECT_EQ(vp->m_touchY, 30);
+    view.touchEnded(31, 29);
+    EXPECT_EQ(vp->m_touchX, 31);
+    EXPECT_EQ(vp->m_touchY, 29);
+    EXPECT_FALSE(vp->keyDown(5));
+}
+
 struct Seen {
     int64_t at;
     char key;
