@@ -61,10 +61,27 @@ std::vector<signed char> readExactly(const std::string& path, int size) {
 
 bool inside(int offset, int count, int length) { return offset >= 0 && count >= 0 && offset <= length - count; }
 
+// One decoder per thread, kept for the thread's life: the image library
+// decodes many small pictures in a row.
+class Decoder {
+public:
+    ~Decoder() {
+        if (m_tj) tjDestroy(m_tj);
+    }
+    tjhandle get() {
+        if (!m_tj) m_tj = tjInitDecompress();
+        return m_tj;
+    }
+
+private:
+    tjhandle m_tj = nullptr;
+};
+
 // Decodes a JPEG file image into packed RGB bytes; false when it cannot.
 bool decodeRgb(const unsigned char* jpeg, int size, int maxPixels, int& width, int& height,
                std::vector<unsigned char>& rgb) {
-    tjhandle tj = tjInitDecompress();
+    thread_local Decoder decoder;
+    tjhandle tj = decoder.get();
     if (!tj) return false;
     int subsamp = 0, colorspace = 0;
     bool ok = tjDecompressHeader3(tj, jpeg, static_cast<unsigned long>(size), &width, &height, &subsamp, &colorspace) == 0 &&
@@ -73,7 +90,6 @@ bool decodeRgb(const unsigned char* jpeg, int size, int maxPixels, int& width, i
         rgb.resize(static_cast<size_t>(width) * height * 3);
         ok = tjDecompress2(tj, jpeg, static_cast<unsigned long>(size), rgb.data(), width, 0, height, TJPF_RGB, 0) == 0;
     }
-    tjDestroy(tj);
     return ok;
 }
 
