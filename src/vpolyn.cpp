@@ -18,6 +18,10 @@ constexpr int MAX_SIDE = 65535;
 
 int floorPixel(int v) { return v & ~32767; }
 
+// A 17.15 x in sixteenths of a pixel, kept to a range far beyond any box but
+// clear of overflow: the crossing fields clamp it further.
+int sixteenths(int64_t x) { return static_cast<int>(std::clamp<int64_t>(x >> 15, -(1 << 20), 1 << 20)); }
+
 void moveWords(Array<int>& a, int from, int to, int count) {
     if (count > 0) std::copy_n(a.a + from, count, a.a + to);
 }
@@ -149,9 +153,7 @@ void Vpolyn::line(int x0, int y0, int x1, int y1, int color0, int color1) {
     int64_t X = int64_t(xs) * 32768 + s * (int64_t(first) - startRow);
     for (int r = first; r < last; r++) {
         int64_t X2 = X + s;
-        int x = static_cast<int>(std::clamp<int64_t>(X >> 15, -NO_LIMIT, NO_LIMIT));
-        int xNext = static_cast<int>(std::clamp<int64_t>(X2 >> 15, -(1 << 20), 1 << 20));
-        addEdge(x, r, xNext, other, color, r == startRow);
+        addEdge(sixteenths(X), r, sixteenths(X2), other, color, r == startRow);
         X = X2;
     }
 }
