@@ -22,19 +22,32 @@ protected:
         Vmenu::m_mouse = true;
     }
     void TearDown() override {
+        for (ref<Vsprite> m : m_menus) m->removeAllStar();  // parents and children hold each other
         Vtext::m_fontDefault = nullptr;
         Vmenu::m_colorDefault = 0;
         Vmenu::m_mouse = false;
         InputStream::m_resourceDir = m_savedDir;
     }
-    std::string m_savedDir;
-};
+    ref<Vmenu> menu() {
+        ref<Vmenu> m = new Vmenu();
+        m_menus.push_back(m);
+        return m;
+    }
+    ref<Vmenu> listMenu(std::vector<const char*> entries) {
+        ref<Vmenu> m = menu();
+        for (const char* e : entries) m->add(String::intern(e));
+        return m;
+    }
+    ref<Vmenu> buttonMenu(int n) {
+        ref<Vmenu> m = menu();
+        m->m_buttonSize = 72;
+        for (int i = 0; i < n; i++) m->addTouch('1' + i, i);
+        return m;
+    }
 
-ref<Vmenu> listMenu(std::vector<const char*> entries) {
-    ref<Vmenu> m = new Vmenu();
-    for (const char* e : entries) m->add(String::intern(e));
-    return m;
-}
+    std::string m_savedDir;
+    std::vector<ref<Vsprite>> m_menus;
+};
 
 // The key of the selected entry and the opacity of every entry, as "R:+--".
 std::string state(ref<Vmenu> m) {
@@ -60,7 +73,7 @@ TEST_F(MenuTest, EntriesKeepTheirKeyAndStackSixPixelsApart) {
     };
     for (const Case& c : cases) {
         Vmenu::m_mouse = c.mouse;
-        ref<Vmenu> m = new Vmenu();
+        ref<Vmenu> m = menu();
         ref<Vtext> e = m->add(String::intern(c.text));
         EXPECT_STREQ(e->toString()->c_str(), c.shown);
         EXPECT_EQ(e->getId(), c.key);
@@ -102,6 +115,7 @@ TEST_F(MenuTest, KeysMoveWrapConfirmAndToggle) {
 
 TEST_F(MenuTest, TouchesOnAListHitEntryRowsOnly) {
     ref<Viewport> screen = new Viewport();
+    m_menus.push_back(screen);
     screen->setWidthHeight(480, 320);
     ref<Vmenu> m = listMenu({"New Game", "Resume", "Sound: on"});
     m->setXyi(100, 50);
@@ -127,7 +141,6 @@ TEST_F(MenuTest, TouchesOnAListHitEntryRowsOnly) {
         EXPECT_EQ(m->key(5, c.x, c.y), c.result) << c.x << ", " << c.y;
         EXPECT_EQ(state(m), c.state) << c.x << ", " << c.y;
     }
-    screen->removeAllStar();
 }
 
 TEST_F(MenuTest, SelectionByKeyAndOrdinal) {
@@ -146,7 +159,7 @@ TEST_F(MenuTest, SelectionByKeyAndOrdinal) {
     EXPECT_EQ(empty->selectedOrdinal(), 0);
 
     // Entries with a picture, and sprites that are not texts, give no text.
-    ref<Vmenu> icons = new Vmenu();
+    ref<Vmenu> icons = menu();
     icons->addIcon(String::intern("P Putter"), 12);
     EXPECT_FALSE(icons->getSelectedText());
     icons->addSprite(new Vsprite(0, 0, 10, 10, 0));
@@ -156,13 +169,6 @@ TEST_F(MenuTest, SelectionByKeyAndOrdinal) {
     m->selectOrdinal(0);
     ASSERT_TRUE(m->getSelectedText());
     EXPECT_STREQ(m->getSelectedText()->toString()->c_str(), "Classic");
-}
-
-ref<Vmenu> buttonMenu(int n) {
-    ref<Vmenu> m = new Vmenu();
-    m->m_buttonSize = 72;
-    for (int i = 0; i < n; i++) m->addTouch('1' + i, i);
-    return m;
 }
 
 TEST_F(MenuTest, ButtonLayoutAlongTheEdges) {
@@ -189,7 +195,6 @@ TEST_F(MenuTest, ButtonLayoutAlongTheEdges) {
             EXPECT_EQ(b->getChild()->getAlpha(), m->m_dimAlpha);
         }
         EXPECT_EQ(i, c.at.size());
-        m->removeAllStar();
     }
     ref<Vmenu> list = listMenu({"New Game"});
     list->resize(480, 320);  // a list menu ignores it
@@ -224,7 +229,6 @@ TEST_F(MenuTest, TouchedButtonLightsUpAndFadesBack) {
     EXPECT_EQ(icon->getAlpha(), 24576);
     EXPECT_EQ(m->key('6', 0, 0), '6');  // shortcuts work on buttons too
     EXPECT_EQ(m->m_selected->getId(), '6');
-    m->removeAllStar();
 }
 
 }  // namespace

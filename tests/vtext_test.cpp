@@ -68,7 +68,7 @@ protected:
     void write(const std::string& name, const std::vector<uint8_t>& bytes) {
         FILE* f = std::fopen((m_dir + "/" + name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
         m_files.push_back(name);
     }

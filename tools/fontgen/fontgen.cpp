@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,6 +49,7 @@ struct Options {
 // A rendered character: 8-bit coverage, placed relative to the pen and the baseline.
 struct Bitmap {
     int advance = 0;
+    double exactAdvance = 0;  // unhinted, in pixels
     int left = 0;  // columns from the pen to the bitmap's left edge
     int top = 0;   // rows from the baseline up to the bitmap's top edge
     int width = 0;
@@ -62,6 +64,7 @@ bool renderChar(FT_Face face, int code, const Options& opt, Bitmap& out) {
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.rows > 0) return false;
     out.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    out.exactAdvance = slot->linearHoriAdvance / 65536.0;
     out.left = slot->bitmap_left;
     out.top = slot->bitmap_top;
     out.width = static_cast<int>(bm.width);
@@ -120,7 +123,9 @@ bool buildFont(FT_Face face, const Size& size, const Options& opt) {
     // The line's spare rows go above the letters, keeping one below them for the shadow.
     int spare = size.lineHeight - ascent - descent - 1;
     fontgen::FontFile font;
-    font.spaceWidth = bitmaps[' ' - kFirst].advance;
+    // The space is rounded up: word gaps stay open at small sizes, and tab
+    // stops (8 spaces) fall beyond the labels of the scorecard in each font.
+    font.spaceWidth = static_cast<int>(std::ceil(bitmaps[' ' - kFirst].exactAdvance));
     font.lineHeight = size.lineHeight;
     font.baseline = spare + ascent;
     font.first = kFirst;
