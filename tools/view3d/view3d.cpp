@@ -1,0 +1,240 @@
+// view3d: a hole map in perspective, drawn by the game's own Vterrain.
+//
+//   view3d MAP OUT.png [--data DIR] [--course N] [--size WxH]
+//          [--hole N] | [--camera X,Z (--look X,Z | --heading DEG)]
+//          [--eye YARDS] [--horizon ROW] [--sprite PIC,X,Z,SIZE]...
+//          [--threads N] [--time RENDERS]
+//
+// MAP is an SWF hole map (a path, or a name in DIR, the data folder; default
+// the build's). Coordinates are yards (map pixels); headings degrees
+// clockwise from north. --hole N (1..18) sets the tee of hole N of the course
+// as the game does: ball, shadow, golfer, flag and the tee-side scenery, the
+// camera 11.33 yards behind the ball looking at the hole's aim point.
+// Otherwise the camera stands at --camera, --eye yards above the ground.
+// Horizon and eye height default to the game's choice for the screen height
+// (list menus); the sky is the game's. --sprite adds picture PIC of the
+// image library standing on the ground at (X, Z), SIZE yards tall.
+// --time renders the ground RENDERS times more and prints the median.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Vterrain.h"
+#include "course_table.h"
+#include "scene.h"
+
+using namespace view3d;
+
+namespace {
+
+constexpr int BEHIND_BALL = 371348;  // 11.33 yards
+constexpr int SKY_TOP = static_cast<int>(0xFF005995u);
+constexpr int SKY_BOTTOM = static_cast<int>(0xFF3399FFu);
+
+// The game's pictures.
+constexpr int FLAG = 25, BALL = 30, BALL_SHADOW = 31, GOLFER = 49;
+
+struct Options {
+    std::string map, out, data = defaultDataDir();
+    int course = 0, width = 480, height = 320, hole = 0;
+    bool camera = false, look = false, heading = false;
+    double cameraX = 256, cameraZ = 256, lookX = 0, lookZ = 0, headingDegrees = 0;
+    double eye = -1;
+    int horizon = -1, threads = -1, timeRenders = 0;
+    struct Sprite {
+        int picture;
+        double x, z, size;
+    };
+    std::vector<Sprite> sprites;
+};
+
+void usage() {
+    fprintf(stderr,
+            "usage: view3d MAP OUT.png [--data DIR] [--course N] [--size WxH] [--hole N]\n"
+            "       [--camera X,Z] [--look X,Z] [--heading DEG] [--eye YARDS] [--horizon ROW]\n"
+            "       [--sprite PIC,X,Z,SIZE]... [--threads N] [--time RENDERS]\n");
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    std::vector<const char*> plain;
+    std::vector<double> v;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a.rfind("--", 0) == 0 && !hasValue) return false;
+        if (a == "--data") {
+            o.data = argv[++i];
+        } else if (a == "--course") {
+            o.course = std::clamp(atoi(argv[++i]), 0, 2);
+        } else if (a == "--size") {
+            if (sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16) return false;
+        } else if (a == "--hole") {
+            o.hole = atoi(argv[++i]);
+            if (o.hole < 1 || o.hole > course::HOLES) return false;
+        } else if (a == "--camera" || a == "--look") {
+            if (!parseNumbers(argv[++i], 2, v)) return false;
+            bool cam = a == "--camera";
+            (cam ? o.camera : o.look) = true;
+            (cam ? o.cameraX : o.lookX) = v[0];
+            (cam ? o.cameraZ : o.lookZ) = v[1];
+        } else if (a == "--heading") {
+            o.heading = true;
+            o.headingDegrees = atof(argv[++i]);
+        } else if (a == "--eye") {
+            o.eye = atof(argv[++i]);
+        } else if (a == "--horizon") {
+            o.horizon = atoi(argv[++i]);
+        } else if (a == "--threads") {
+            o.threads = std::max(1, atoi(argv[++i]));
+        } else if (a == "--time") {
+            o.timeRenders = std::max(0, atoi(argv[++i]));
+        } else if (a == "--sprite") {
+            if (!parseNumbers(argv[++i], 4, v)) return false;
+            o.sprites.push_back({static_cast<int>(v[0]), v[1], v[2], v[3]});
+        } else if (a.rfind("--", 0) == 0) {
+            return false;
+        } else {
+            plain.push_back(argv[i]);
+        }
+    }
+    if (plain.size() != 2) return false;
+    o.map = plain[0];
+    o.out = plain[1];
+    return true;
+}
+
+// The game's horizon row and eye height for a screen height, with list menus.
+void layoutFor(int h, int& horizon, int& eye) {
+    if (h > 400) {
+        horizon = h - 380, eye = 218440;
+    } else if (h >= 294) {
+        horizon = h - 220, eye = 141986;
+    } else if (h >= 161) {
+        horizon = h - 160, eye = 101028;
+    } else {
+        horizon = std::max(h - 128, 0), eye = 81915;
+    }
+}
+
+// The tee of a hole as the game sets it up: objects, then the camera
+// behind the ball looking at the aim point, then the scenery beside the tee.
+void setUpTee(const Scene& scene, ref<Vterrain> view, int hole, int eye) {
+    const course::HolePoints& h = course::holePoints(scene.course, hole - 1);
+    int tx = h.teeX * YARD, tz = h.teeZ * YARD;
+    ref<Vsprite> shadow = groundSprite(scene, BALL_SHADOW, tx, tz, 3640, 20480);
+    shadow->setAlpha(16384);
+    view->add(shadow);
+    ref<Vsprite> ball = groundSprite(scene, BALL, tx, tz, 3640, 20480);
+    view->add(ball);
+    ref<Vsprite> cup = groundSprite(scene, FLAG, h.cupX * YARD, h.cupZ * YARD, 65532, 8192);
+    cup->m_shadow = true;
+    cup->m_snap = true;
+    view->add(cup);
+    ref<Vsprite> golfer = groundSprite(scene, GOLFER, tx, tz, 65532, 32768);
+    golfer->setScaleMax(32768);
+    golfer->m_shadow = true;
+    view->add(golfer);
+
+    view->setWxyz(ball->m_wx, ball->m_wy, ball->m_wz);
+    view->lookAt(h.aimX * YARD, h.aimZ * YARD);
+    view->setHeight(eye);
+    view->move(-BEHIND_BALL);
+
+    struct Scenery {
+        int picture, a, b, size;
+        bool shadow;
+    };
+    static const Scenery scenery[3][2] = {
+        {{26, -98298, -76454, 174752, true}, {26, 98298, -76454, 163830, true}},
+        {{28, -98298, -76454, 174752, false}, {29, 87376, -43688, 54610, true}},
+        {{27, -120142, -76454, 174752, true}, {27, 98298, -76454, 163830, true}},
+    };
+    for (const Scenery& s : scenery[scene.course]) {
+        int x = ball->m_wx + view->rotateX(s.a, s.b), z = ball->m_wz + view->rotateZ(s.a, s.b);
+        ref<Vsprite> tree = groundSprite(scene, s.picture, x, z, s.size, 1);
+        tree->m_shadow = s.shadow;
+        view->add(tree);
+    }
+}
+
+void placeCamera(const Options& o, ref<Vterrain> view, int eye) {
+    view->setWxhz(toFixed(o.cameraX), eye, toFixed(o.cameraZ));
+    if (o.look) {
+        view->lookAt(toFixed(o.lookX), toFixed(o.lookZ));
+    } else {
+        view->setHeading(static_cast<int>(std::lround(o.headingDegrees * 32768.0 / 360.0)));
+    }
+}
+
+// Median milliseconds of full ground renders of the view as it stands.
+double timeRenders(ref<Vterrain> view, int renders) {
+    std::vector<double> ms;
+    for (int i = 0; i < renders; i++) {
+        view->m_dirty = true;
+        auto start = std::chrono::steady_clock::now();
+        view->renderTerrain();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        usage();
+        return 1;
+    }
+    if (o.threads > 0) Vterrain::m_threads = o.threads;
+    Scene scene = loadScene(o.data, o.map, o.course);
+    if (!scene.found) {
+        fprintf(stderr, "view3d: no map %s\n", o.map.c_str());
+        return 1;
+    }
+    if (!scene.lib) fprintf(stderr, "view3d: no image library in %s: plain ground, no objects\n", o.data.c_str());
+
+    int horizon, eye;
+    layoutFor(o.height, horizon, eye);
+    if (o.horizon >= 0) horizon = o.horizon;
+    if (o.eye >= 0) eye = toFixed(o.eye);
+
+    ref<Viewport> screen = new Viewport();
+    screen->setWidthHeight(o.width, o.height);
+    ref<Vterrain> view = new Vterrain(o.width, o.height, true);
+    view->m_ground = scene.map;
+    view->m_texLib = scene.lib;
+    view->m_waterIndex = scene.water;
+    view->setHorizon(horizon);
+    view->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+    screen->add(view.get());
+
+    if (o.hole > 0) {
+        setUpTee(scene, view, o.hole, eye);
+    } else {
+        placeCamera(o, view, eye);
+    }
+    for (const Options::Sprite& s : o.sprites) {
+        view->add(groundSprite(scene, s.picture, toFixed(s.x), toFixed(s.z), toFixed(s.size), 1));
+    }
+
+    screen->render();
+    if (!writePng(o.out, screen->m_pixels.a, o.width, o.height)) {
+        fprintf(stderr, "view3d: cannot write %s\n", o.out.c_str());
+        return 2;
+    }
+    printf("%s: camera (%.2f, %.2f, %.2f) heading %.1f deg, horizon %d\n", o.out.c_str(), fromFixed(view->m_wx),
+           fromFixed(view->m_wy), fromFixed(view->m_wz), view->getHeading() * 360.0 / 32768.0, horizon);
+    if (o.timeRenders > 0) {
+        printf("ground %dx%d: %.3f ms median of %d renders, %d threads\n", o.width, o.height,
+               timeRenders(view, o.timeRenders), o.timeRenders, Vterrain::m_threads);
+    }
+    screen->removeAllStar();
+    return 0;
+}
