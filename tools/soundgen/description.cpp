@@ -135,7 +135,8 @@ bool parseVoiceLine(const Words& w, Voice& v) {
     }
     if (key == "jitter")
         return numbers(w, 1, 2, n) && (v.repeat.gapJitter = n[0], v.repeat.pitchJitter = n[1], true);
-    if (key == "seed") return numbers(w, 1, 1, n) && n[0] >= 0 && (v.seed = static_cast<unsigned>(n[0]), true);
+    if (key == "seed")
+        return numbers(w, 1, 1, n) && n[0] >= 0 && n[0] <= 4294967295.0 && (v.seed = static_cast<unsigned>(n[0]), true);
     if (key == "tempo") return numbers(w, 1, 1, n) && (v.tempo = n[0]) > 0;
     if (key == "adsr")
         return numbers(w, 1, 4, n) && n[0] >= 0 && n[1] >= 0 && n[3] >= 0 &&

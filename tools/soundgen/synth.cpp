@@ -167,11 +167,13 @@ void renderNotes(const Voice& v, const Instance& in, int rate, std::vector<doubl
     double beatSeconds = 60 / v.tempo;
     for (const Note& note : v.notes) {
         double gate = note.beats * beatSeconds * v.legato;
-        size_t first = static_cast<size_t>(note.beat * beatSeconds * rate);
-        size_t count = static_cast<size_t>((gate + v.adsr.release) * rate);
+        double start = note.beat * beatSeconds * rate;
+        if (start >= out.size()) break;
+        size_t first = static_cast<size_t>(start);
+        size_t count = static_cast<size_t>(std::min((gate + v.adsr.release) * rate, double(out.size() - first)));
         for (size_t k = 0; k < note.frequencies.size(); k++) {
             Oscillator osc(v, in.seed + static_cast<unsigned>(k), rate);
-            for (size_t i = 0; i < count && first + i < out.size(); i++) {
+            for (size_t i = 0; i < count; i++) {
                 double t = static_cast<double>(i) / rate;
                 double voiceTime = static_cast<double>(first + i) / rate;
                 double env = adsrLevel(v.adsr, t, gate) * curveLinear(v.amp, voiceTime);
@@ -200,6 +202,7 @@ void shapeInstance(const Voice& v, int rate, std::vector<double>& samples) {
 }
 
 void applyEcho(const Voice& v, int rate, std::vector<double>& samples) {
+    if (v.echoDelay * rate >= samples.size()) return;
     size_t delay = static_cast<size_t>(v.echoDelay * rate);
     if (delay == 0) return;
     for (size_t i = delay; i < samples.size(); i++) samples[i] += v.echoFeedback * samples[i - delay];
@@ -208,8 +211,8 @@ void applyEcho(const Voice& v, int rate, std::vector<double>& samples) {
 void renderVoice(const Voice& v, int rate, size_t total, std::vector<float>& mix) {
     std::vector<double> voice(total, 0.0);
     for (const Instance& in : instancesOf(v)) {
+        if (in.start * rate >= total) continue;
         size_t first = static_cast<size_t>(in.start * rate);
-        if (first >= total) continue;
         double seconds = std::min(voiceSeconds(v), static_cast<double>(total - first) / rate);
         std::vector<double> samples(static_cast<size_t>(seconds * rate), 0.0);
         if (v.notes.empty()) renderTone(v, in, rate, samples);
@@ -219,6 +222,12 @@ void renderVoice(const Voice& v, int rate, size_t total, std::vector<float>& mix
     }
     applyEcho(v, rate, voice);
     for (size_t i = 0; i < total; i++) mix[i] += static_cast<float>(v.gain * voice[i]);
+}
+
+// A runaway filter must not turn the whole sound into noise or garbage.
+void dropNonFinite(std::vector<float>& s) {
+    for (float& v : s)
+        if (!std::isfinite(v)) v = 0;
 }
 
 void removeDc(std::vector<float>& s, int rate) {
@@ -234,8 +243,8 @@ void removeDc(std::vector<float>& s, int rate) {
 
 // Raised-cosine fades: the first and the last sample are exactly zero.
 void fadeEnds(std::vector<float>& s, double fadeIn, double fadeOut, int rate) {
-    size_t in = std::min(s.size(), static_cast<size_t>(fadeIn * rate) + 1);
-    size_t out = std::min(s.size(), static_cast<size_t>(fadeOut * rate) + 1);
+    size_t in = static_cast<size_t>(std::min(double(s.size()), fadeIn * rate + 1));
+    size_t out = static_cast<size_t>(std::min(double(s.size()), fadeOut * rate + 1));
     for (size_t i = 0; i < in; i++) s[i] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * i / in));
     for (size_t i = 0; i < out; i++)
         s[s.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * i / out));
@@ -269,6 +278,7 @@ std::vector<float> mixVoices(const SoundDescription& d, int rate) {
 }
 
 std::vector<int16_t> masterSound(std::vector<float> mix, const SoundDescription& d, int rate) {
+    dropNonFinite(mix);
     removeDc(mix, rate);
     fadeEnds(mix, d.fadeIn, d.fadeOut, rate);
     double rms = loudestRms(mix, rate);
