@@ -60,8 +60,11 @@ case "$command" in
         install_missing
         build build -DCMAKE_BUILD_TYPE=Release
         run_tests build
+        # The content tools run during the build, so the sanitizers watch them too.
+        export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+        export LSAN_OPTIONS="suppressions=$(pwd)/.ci/lsan.supp:print_suppressions=0"
         build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_SANITIZE=ON -DGOLF_BENCHMARKS=OFF
-        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+        run_tests build-asan
         ;;
     *)
         echo "usage: ./build.sh play [game options] | ./build.sh test" >&2

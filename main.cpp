@@ -78,13 +78,17 @@ int runHeadless(const HostOptions& options) {
     return status;
 }
 
-// SDL falls back to drivers that show nothing; those count only when asked for.
+// Tries the window systems one by one: SDL would otherwise fall back to
+// drivers that show nothing, and Wayland complains on standard error where
+// it cannot be (no runtime folder). A driver the user names is taken as is.
 bool openDisplay() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    std::string driver = SDL_GetCurrentVideoDriver();
-    if (getenv("SDL_VIDEODRIVER") || (driver != "offscreen" && driver != "dummy" && driver != "evdev")) return true;
-    SDL_Quit();
-    SDL_SetError("no window system");
+    if (getenv("SDL_VIDEODRIVER")) return SDL_Init(SDL_INIT_VIDEO) == 0;
+    for (const char* driver : {"x11", "wayland", "KMSDRM"}) {
+        if (std::string(driver) == "wayland" && !getenv("XDG_RUNTIME_DIR")) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    }
+    SDL_SetError("no window system answered");
     return false;
 }
 
