@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace art {
 
@@ -9,6 +10,15 @@ bool writeTextures(const std::string& dir);  // pictures 1..11
 bool writeIcons(const std::string& dir);     // pictures 12..24
 bool writeScenery(const std::string& dir);   // pictures 25..31
 bool writeTitle(const std::string& dir);     // picture 0
-bool writeGolfers(const std::string& assets, const std::string& dir);  // pictures 32..77
+// Golfer frames: b the address, b + 1 .. b + 16 the swing, b + 17 the putting
+// stance, b + 18 .. b + 22 the putt. Each is cut to its ink, so its anchor (the
+// ball) is found by drawing it.
+constexpr int kFramesPerGolfer = 23;
+constexpr int kPuttStance = 17;
+struct FrameAnchor {
+    int index, x, y;
+    std::string file;
+};
+bool writeGolfers(const std::string& assets, const std::string& dir, std::vector<FrameAnchor>& anchors);  // 32..77
 
 }  // namespace art

@@ -96,17 +96,26 @@ bool save(cairo_surface_t* s, const std::string& path) {
 
 }  // namespace
 
-std::vector<Picture> picturesFromManifest(const std::string& manifest, const std::string& images) {
-    std::vector<Picture> out;
+std::vector<ManifestLine> readManifest(const std::string& manifest) {
+    std::vector<ManifestLine> out;
     std::ifstream in(manifest);
     std::string line;
     while (std::getline(in, line)) {
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
+        ManifestLine m;
+        if (words >> m.index >> m.format >> m.anchorX >> m.anchorY >> m.file) out.push_back(m);
+    }
+    return out;
+}
+
+std::vector<Picture> picturesFromManifest(const std::string& manifest, const std::string& images) {
+    std::vector<Picture> out;
+    for (const ManifestLine& m : readManifest(manifest)) {
         Picture p;
-        std::string ax, ay, file;
-        if (!(words >> p.index >> p.format >> ax >> ay >> file)) continue;
-        cairo_surface_t* s = cairo_image_surface_create_from_png((images + "/" + file).c_str());
+        p.index = m.index;
+        p.format = m.format;
+        cairo_surface_t* s = cairo_image_surface_create_from_png((images + "/" + m.file).c_str());
         if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
             p.width = cairo_image_surface_get_width(s);
             p.height = cairo_image_surface_get_height(s);
@@ -116,8 +125,8 @@ std::vector<Picture> picturesFromManifest(const std::string& manifest, const std
         auto anchor = [](const std::string& v, int size) {
             return v == "mid" ? size / 2 : v == "end" ? size - 1 : std::atoi(v.c_str());
         };
-        p.anchorX = anchor(ax, p.width);
-        p.anchorY = anchor(ay, p.height);
+        p.anchorX = anchor(m.anchorX, p.width);
+        p.anchorY = anchor(m.anchorY, p.height);
         out.push_back(std::move(p));
     }
     return out;

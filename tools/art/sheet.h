@@ -18,6 +18,14 @@ struct Picture {
     std::vector<uint32_t> pixels;
 };
 
+// One picture line of a manifest: <index> <format> <anchorX> <anchorY> <file>.
+struct ManifestLine {
+    int index = 0;
+    char format = 'r';
+    std::string anchorX, anchorY, file;
+};
+std::vector<ManifestLine> readManifest(const std::string& manifest);
+
 // The pictures named by a manifest, read from the PNG files of an images folder.
 std::vector<Picture> picturesFromManifest(const std::string& manifest, const std::string& images);
 
