@@ -132,9 +132,12 @@ void Vtext::setFile(ref<String> name) {
     setTextWrap(text);
 }
 
+// Callers give the width before any characters; a field already in use
+// keeps no more characters than the new array holds.
 void Vtext::setFieldWidth(int n) {
     m_fieldWidth = std::max(n, 0);
     m_field = Array<char>(m_fieldWidth);
+    m_fieldLength = std::min(m_fieldLength, m_fieldWidth);
     if (m_font) m_width += m_fieldWidth * m_font->charWidth('0');
 }
 

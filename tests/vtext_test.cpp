@@ -174,6 +174,12 @@ TEST_F(TextTest, NullFieldEmptiesWithoutRemeasuring) {
     EXPECT_EQ(t->m_fieldLength, 0);
     EXPECT_EQ(t->getWidth(), width);
     EXPECT_EQ(t->m_charSum, sum);
+
+    t->setNumber(45);
+    t->setFieldWidth(1);  // a narrower field in use keeps inside its new array
+    EXPECT_LE(t->m_fieldLength, 1);
+    t->recalc();
+    t->increment();
 }
 
 TEST_F(TextTest, ChecksumFollowsTheCharactersNotTheColour) {
