@@ -108,7 +108,7 @@ int defaultThreads() {
     return static_cast<int>(std::clamp(n, 1u, 4u));
 }
 
-// A copy of the map that shares its tables but has its own point-query
+// A copy of the map's crossing table for point queries, with its own
 // cursor and cache, so that a thread can query the map on its own.
 ref<VpolyTerrain> queryCopy(const ref<VpolyTerrain>& g) {
     ref<VpolyTerrain> c = new VpolyTerrain();
@@ -116,11 +116,6 @@ ref<VpolyTerrain> queryCopy(const ref<VpolyTerrain>& g) {
     c->m_rowStart = g->m_rowStart;
     c->m_rowCursor = Array<int>(g->m_rowCursor.length);
     std::copy(g->m_rowCursor.a, g->m_rowCursor.a + g->m_rowCursor.length, c->m_rowCursor.a);
-    c->m_textures = g->m_textures;
-    c->m_widthFx = g->m_widthFx;
-    c->m_heightFx = g->m_heightFx;
-    c->m_heights = g->m_heights;
-    c->m_outsideHeight = g->m_outsideHeight;
     c->m_cacheRow = -1;
     return c;
 }
@@ -129,8 +124,28 @@ ref<VpolyTerrain> queryCopy(const ref<VpolyTerrain>& g) {
 
 int Vterrain::m_threads = defaultThreads();
 
+// The ground height of the map's 256 x 256 height map at (x, z), as
+// VpolyTerrain::getHeight gives it (bilinear, m_outsideHeight off the map),
+// inlined for the ray's inner loop. Without early returns: on flat cells the
+// interpolation gives the same values.
+struct HeightField {
+    const unsigned char* cells = nullptr;
+    int outside = 0;
+
+    int at(int x, int z) const {
+        unsigned i = static_cast<unsigned>(x >> 16), j = static_cast<unsigned>(z >> 16);
+        if (i > 254 || j > 254 || !cells) return outside;
+        const unsigned char* c = cells + (j << 8) + i;
+        int h00 = c[0], h10 = c[1], h01 = c[256], h11 = c[257];
+        int fx = (x >> 4) & 4095, fz = (z >> 4) & 4095;
+        int top = (h10 - h00) * fx + (h00 << 12);
+        int bottom = (h11 - h01) * fx + (h01 << 12);
+        return top + static_cast<int>((int64_t(fz) * (bottom - top)) >> 12);
+    }
+};
+
 // One render of a rectangle: what every column reads, and the decoded
-// texture of every picture the map uses (decoded before the columns start,
+// texture of every colour the map uses (decoded before the columns start,
 // so that threads never touch the image library).
 struct Vterrain::Columns {
     int* frame = nullptr;
@@ -142,52 +157,49 @@ struct Vterrain::Columns {
     const int* sky = nullptr;
     bool ownBuffer = false;
     int waterIndex = 0;
-    std::vector<const int*> textures;  // by picture index
-    std::vector<Array<int>> held;      // keeps those pixels alive meanwhile
+    HeightField heights;
+    const int* textures[Vpolyn::MAX_COLORS] = {};  // by colour index
+    std::vector<Array<int>> held;                  // keeps those pixels alive meanwhile
 
-    // Per thread: the map to query and the texture of the last colour.
+    // Per thread: the map to query (its point-query cursor and cache).
     struct Cursor {
         VpolyTerrain* ground = nullptr;
-        int picture = -1;
-        const int* texels = nullptr;
     };
 
-    // The textures of the map's colours and of the water off the map.
-    void loadTextures(const ref<VpolyTerrain>& g, const ref<Vilib>& lib) {
-        for (int i = 0; i < g->m_ncolors; i++) loadTexture(g, lib, i);
-        loadTexture(g, lib, waterIndex);
+    void prepare(const ref<VpolyTerrain>& g, const ref<Vilib>& lib) {
+        heights.cells = g->m_heights.length == VpolyTerrain::CELLS * VpolyTerrain::CELLS
+                            ? reinterpret_cast<const unsigned char*>(g->m_heights.a)
+                            : nullptr;
+        heights.outside = g->m_outsideHeight;
+        for (int i = 0; i < Vpolyn::MAX_COLORS; i++) textures[i] = plainTexture();
+        for (int i = 0; i < g->m_ncolors && i < Vpolyn::MAX_COLORS; i++) textures[i] = texture(g, lib, i);
+        if (waterIndex < 0 || waterIndex >= Vpolyn::MAX_COLORS) waterIndex = 0;
+        textures[waterIndex] = texture(g, lib, waterIndex);
     }
 
-    void loadTexture(const ref<VpolyTerrain>& g, const ref<Vilib>& lib, int index) {
-        if (index < 0 || index >= g->m_textures.length) return;
-        int pic = g->m_textures[index];
-        if (pic < 0 || (pic < static_cast<int>(textures.size()) && textures[pic])) return;
-        if (pic >= static_cast<int>(textures.size())) textures.resize(pic + 1, nullptr);
-        ref<Vpicture> p = lib ? lib->loadPicture(pic) : nullptr;
-        if (p && p->m_pixels.length >= TEXTURE_SIDE * TEXTURE_SIDE) {
-            held.push_back(p->m_pixels);
-            textures[pic] = p->m_pixels.a;
-        }
+    // The decoded texture of colour index i; plain where it is missing.
+    const int* texture(const ref<VpolyTerrain>& g, const ref<Vilib>& lib, int i) {
+        ref<Vpicture> p = lib && i < g->m_textures.length ? lib->loadPicture(g->m_textures[i]) : nullptr;
+        if (!p || p->m_pixels.length < TEXTURE_SIDE * TEXTURE_SIDE) return plainTexture();
+        held.push_back(p->m_pixels);
+        return p->m_pixels.a;
     }
 
-    const int* texture(int picture) const {
-        const int* t = picture >= 0 && picture < static_cast<int>(textures.size()) ? textures[picture] : nullptr;
-        return t ? t : plainTexture();
+    // Colour index at ray point (X, Z): the water off the map, else the
+    // map's point query, answered by its one-interval cache where it can.
+    int colorAt(VpolyTerrain* g, int X, int Z) const {
+        if (static_cast<uint32_t>(X) > 0xFFFFFFu || static_cast<uint32_t>(Z) > 0xFFFFFFu) return waterIndex;
+        int q = X >> 11;
+        if ((Z >> 15) == g->m_cacheRow && g->m_cacheLeft <= q && q < g->m_cacheRight) return g->m_cacheColor;
+        return g->getXy2(X, Z) & (Vpolyn::MAX_COLORS - 1);
     }
 
     // The ground pixel at ray point (X, Z) with ground height H, distance t.
     int groundPixel(Cursor& cur, int X, int Z, int H, int t) const {
         VpolyTerrain* g = cur.ground;
-        bool offMap = static_cast<uint32_t>(X) > 0xFFFFFFu || static_cast<uint32_t>(Z) > 0xFFFFFFu;
-        int picture = offMap ? (waterIndex >= 0 && waterIndex < g->m_textures.length ? g->m_textures[waterIndex] : -1)
-                             : g->getTexture(X, Z);
-        if (picture != cur.picture || !cur.texels) {
-            cur.picture = picture;
-            cur.texels = texture(picture);
-        }
-        int texel = cur.texels[((Z >> 13) & 63) * TEXTURE_SIDE + ((X >> 13) & 63)];
+        int texel = textures[colorAt(g, X, Z)][((Z >> 13) & 63) * TEXTURE_SIDE + ((X >> 13) & 63)];
         // Ground falling away to the south-east is lit, rising ground shaded.
-        int s = (H - g->getHeight(X + 32768, Z + 32768)) >> 1;
+        int s = (H - heights.at(X + 32768, Z + 32768)) >> 1;
         if (s != 0) texel = g->shade(texel, s);
         return static_cast<int>((static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>(t >> 5) << 24));
     }
@@ -195,7 +207,6 @@ struct Vterrain::Columns {
     // Marches the ray of column x upwards from row bottom; returns the row
     // above the topmost ground pixel painted; p follows the painted pixels.
     int march(Cursor& cur, int x, int& p) const {
-        VpolyTerrain* g = cur.ground;
         int row = bottom;
         int u = (x - (stride >> 1)) * 4;
         int dX = ((u * cs) >> 15) - ((-sn) >> 4);
@@ -209,7 +220,7 @@ struct Vterrain::Columns {
             X += dX;
             Z += dZ;
             Y += dY;
-            int H = g->getHeight(X, Z);
+            int H = heights.at(X, Z);
             int d = H - Y;
             if (d <= 0) {
                 // Above the ground: stride out further after two misses running.
@@ -439,7 +450,7 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
     c.waterIndex = m_waterIndex;
     if (m_ground) {
         m_ground->m_cacheRow = -1;
-        c.loadTextures(m_ground, m_texLib);
+        c.prepare(m_ground, m_texLib);
     }
 
     int threads = std::max(1, m_threads);

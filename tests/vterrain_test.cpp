@@ -307,4 +307,37 @@ TEST_F(VterrainTest, ThreadsGiveTheSamePixels) {
     }
 }
 
+// FNV-1a of the pixels and column tops of a render.
+uint32_t checksum(const std::vector<int>& words) {
+    uint32_t h = 2166136261u;
+    for (int w : words) {
+        for (int b = 0; b < 32; b += 8) h = (h ^ ((static_cast<uint32_t>(w) >> b) & 255)) * 16777619u;
+    }
+    return h;
+}
+
+// Reference renders of the fixture: any change to the ray caster's pixels
+// or depth bytes shows here.
+TEST_F(VterrainTest, ReferenceRendersKeepTheirChecksums) {
+    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    struct Case {
+        int x, z, eye, heading, horizon;
+        uint32_t sum;
+    } cases[] = {
+        {256, 460, 6, 0, 100, 417060080u},
+        {256, 300, 5, 5461, 100, 3092101479u},
+        {100, 100, 12, 20000, 60, 3998604141u},
+        {500, 20, 4, 12000, 160, 2296155243u},
+        {256, 256, 40, 30000, 240, 1735637450u},
+    };
+    for (const Case& c : cases) {
+        v->setHorizon(c.horizon);
+        v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+        v->setWxhz(c.x * PX, c.eye * PX, c.z * PX);
+        v->setHeading(c.heading);
+        uint32_t sum = checksum(freshRender(v));
+        EXPECT_EQ(sum, c.sum) << c.x << "," << c.z;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,156 @@
+// The perspective view and the ball: a full ground render at three screen
+// sizes (median frame over a 360-degree camera sweep, one thread and all
+// cores), projecting and drawing 20 objects over the copied ground, and one
+// second of a drive's flight through Vphob::step.
+//
+// Uses the course map c0_holes_1-3 and the image library "golf" of the
+// build's data folder; without them, the test fixture's hills.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "../tools/view3d/terrain_fixture.h"
+#include "Vdisplay.h"
+#include "Vphob.h"
+#include "Vswf.h"
+#include "Vterrain.h"
+
+namespace {
+
+constexpr int PX = 32768;
+constexpr int SWEEP = 64;  // headings per turn
+
+struct Course {
+    ref<VpolyTerrain> map;
+    ref<Vilib> lib;
+    int water = 0;
+    int x = 0, z = 0;  // where the camera stands
+};
+
+// The real map as the game loads it, or the fixture.
+const Course& course() {
+    static Course c = [] {
+        Course out;
+        std::string dir = GOLF_DATA_DIR;
+        if (!std::filesystem::exists(dir + "/c0_holes_1-3") || !std::filesystem::exists(dir + "/golf0.bin")) {
+            out.lib = view3d::memoryLibrary();
+            out.map = view3d::hillyMap(out.lib);
+            out.water = view3d::WATER;
+            out.x = 256 * PX, out.z = 300 * PX;
+            return out;
+        }
+        InputStream::m_resourceDir = dir;
+        out.lib = new Vilib(new Vdisplay(), String::intern("golf"), 0);
+        out.map = new VpolyTerrain();
+        ref<Vswf> reader = new Vswf();
+        reader->make(out.map.cast<Vpolyn>(), String::intern("c0_holes_1-3"), 512, 512, 16900, 48, 0);
+        int water = out.map->classify(out.lib, 0);
+        out.water = water < 0 ? 0 : water;
+        out.map->makeHeight();
+        out.x = 89 * PX, out.z = 436 * PX;  // the first tee
+        return out;
+    }();
+    return c;
+}
+
+ref<Vterrain> makeView(int w, int h) {
+    const Course& c = course();
+    ref<Vterrain> v = new Vterrain(w, h, true);
+    v->m_ground = c.map;
+    v->m_texLib = c.lib;
+    v->m_waterIndex = c.water;
+    v->setHorizon(h > 400 ? h - 380 : h - 220);
+    v->setSkyGradient(static_cast<int>(0xFF005995u), static_cast<int>(0xFF3399FFu));
+    v->setWxhz(c.x, 141986, c.z);
+    return v;
+}
+
+// Each iteration renders one frame per heading of a full turn; the counter
+// median_ms is the median frame.
+void sweep(benchmark::State& state, int threads) {
+    int saved = Vterrain::m_threads;
+    Vterrain::m_threads = threads;
+    ref<Vterrain> v = makeView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<double> frames;
+    for (auto _ : state) {
+        for (int i = 0; i < SWEEP; i++) {
+            v->setHeading(i * (32768 / SWEEP));
+            v->m_dirty = true;
+            auto start = std::chrono::steady_clock::now();
+            v->renderTerrain();
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        benchmark::DoNotOptimize(v->m_pixels.a);
+    }
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.SetItemsProcessed(state.iterations() * SWEEP);
+    Vterrain::m_threads = saved;
+}
+
+void BM_drawTerrain(benchmark::State& state) { sweep(state, 1); }
+BENCHMARK(BM_drawTerrain)->Args({480, 320})->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+void BM_drawTerrainThreads(benchmark::State& state) {
+    sweep(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+BENCHMARK(BM_drawTerrainThreads)
+    ->Args({480, 320})
+    ->Args({960, 640})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+// 20 objects on the ground ahead, re-projected and drawn over the copied ground each frame.
+void BM_sprites(benchmark::State& state) {
+    const Course& c = course();
+    int w = 480, h = 320;
+    ref<Viewport> screen = new Viewport();
+    screen->setWidthHeight(w, h);
+    ref<Vterrain> v = makeView(w, h);
+    v->lookAt(c.x, c.z - 100 * PX);
+    screen->add(v.get());
+    std::vector<ref<Vsprite>> sprites;
+    for (int i = 0; i < 20; i++) {
+        int picture = c.lib->getPicture(26) ? (i % 2 ? 26 : 25) : view3d::BALL_PICTURE;
+        ref<Vsprite> s = new Vsprite(v.get(), c.lib, picture, 0, 0);
+        s->setScale(1092);
+        s->m_shadow = true;
+        int x = c.x + ((i % 5) - 2) * 12 * PX, z = c.z - (20 + (i / 5) * 25) * PX;
+        s->setWxyz(x, c.map->getHeight(x, z), z);
+        sprites.push_back(s);
+    }
+    screen->render();
+    int frame = 0;
+    for (auto _ : state) {
+        for (ref<Vsprite>& s : sprites) {
+            v->setScreenCoords(s);
+            s->addWxyz(frame & 1 ? PX / 4 : -PX / 4, 0, 0);
+        }
+        v->draw(screen->m_pixels, w, h, 0, 0, w, h);
+        benchmark::DoNotOptimize(screen->m_pixels.a);
+        frame++;
+    }
+    screen->removeAllStar();
+}
+BENCHMARK(BM_sprites)->Unit(benchmark::kMicrosecond);
+
+// A drive from the tee: one second of flight in frames of 32 ms.
+void BM_phobStep(benchmark::State& state) {
+    const Course& c = course();
+    Vphob::m_gravity = -359834;
+    ref<Vphob> ball = new Vphob();
+    ball->setGround(c.map);
+    for (auto _ : state) {
+        ball->setPosition(c.x, c.map->getHeight(c.x, c.z), c.z);
+        ball->setVelocity(-2 * PX, 17 * PX, -72 * PX);
+        for (int f = 0; f < 32; f++) ball->step(1024);
+        benchmark::DoNotOptimize(ball->m_position->m_x);
+    }
+}
+BENCHMARK(BM_phobStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
