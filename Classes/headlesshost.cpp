@@ -31,18 +31,20 @@ int HeadlessHost::run(const Game& game) {
 }
 
 // Each time the game sleeps, the events up to its wake-up time are applied
-// at their own times; then the game goes on. The run ends with the script.
+// at their own times; then the game goes on. The run ends with the script,
+// at the earliest in the first sleep (the game has handed over its viewport).
 void HeadlessHost::play() {
     const std::vector<ScriptEvent>& events = m_script.m_events;
     size_t next = 0;
-    while (next < events.size()) {
+    for (;;) {
         int64_t wakeAt = m_clock.waitForSleep();
         if (wakeAt < 0) return;
         for (; next < events.size() && VirtualClock::kStart + events[next].m_at <= wakeAt; next++) {
             m_clock.advanceTo(VirtualClock::kStart + events[next].m_at);
             if (!apply(events[next])) return;
         }
-        if (next < events.size()) m_clock.wake();
+        if (next == events.size()) return;
+        m_clock.wake();
     }
 }
 

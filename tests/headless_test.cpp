@@ -357,6 +357,11 @@ TEST_F(GolfRun, TapMovesTheMarkerAndRunsRepeatExactly) {
     }
 }
 
+TEST_F(GolfRun, ScriptWithoutEventsEndsAtTheFirstFrame) {
+    EXPECT_EQ(golf("# nothing to do\n", "e"), 0) << m_output;
+    EXPECT_EQ(m_output, "");
+}
+
 TEST_F(GolfRun, MalformedScriptStopsBeforeTheStart) {
     EXPECT_EQ(golf("at 0 shot a.png\nat 10 tap 5\n", "c"), 2);
     EXPECT_EQ(m_output, (m_dir / "script.txt").string() + ":2: 'tap' needs two numbers\n");
