@@ -140,7 +140,7 @@ TEST(HelpText, WrapsWithinTheHelpScreenInEveryFont) {
         std::istringstream lines(t->m_text->c_str());
         int count = 0;
         for (std::string line; std::getline(lines, line); count++)
-            EXPECT_LE(font->stringWidth(String::intern(line.c_str())), c.width) << c.font << ": " << line;
+            EXPECT_LE(font->stringWidth(String::copyOf(line.c_str(), static_cast<int>(line.size()))), c.width) << c.font << ": " << line;
         EXPECT_GT(count, 40) << c.font;
     }
 }

@@ -75,7 +75,8 @@ int widestLine(ref<Vtext> t, int& lines) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = std::min(text.find('\n', start), text.size());
-        widest = std::max(widest, 1 + t->m_font->stringWidth(String::intern(text.substr(start, end - start).c_str())));
+        ref<String> line = String::copyOf(text.c_str() + start, static_cast<int>(end - start));
+        widest = std::max(widest, 1 + t->m_font->stringWidth(line));
         lines++;
         start = end + 1;
     }

@@ -1,5 +1,7 @@
 #include "analysis.h"
 
+#include "loudness.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,15 +34,10 @@ double sample(const WavSound& s, long i) {
     return i >= 0 && i < static_cast<long>(s.samples.size()) ? s.samples[i] / 32768.0 : 0.0;
 }
 
-double loudestWindowRms(const WavSound& s) {
-    size_t window = std::min(s.samples.size(), static_cast<size_t>(s.rate / 10));
-    double sum = 0, best = 0;
-    for (size_t i = 0; i < s.samples.size(); i++) {
-        sum += sample(s, i) * sample(s, i);
-        if (i >= window) sum -= sample(s, i - window) * sample(s, i - window);
-        if (i + 1 >= window) best = std::max(best, sum);
-    }
-    return window ? std::sqrt(std::max(best, 0.0) / window) : 0;
+std::vector<float> fullScaleFractions(const WavSound& s) {
+    std::vector<float> out(s.samples.size());
+    for (size_t i = 0; i < out.size(); i++) out[i] = s.samples[i] / 32768.0f;
+    return out;
 }
 
 // Power-weighted mean frequency over the whole sound.
@@ -87,7 +84,7 @@ SoundStats measure(const WavSound& s) {
     }
     st.seconds = static_cast<double>(s.samples.size()) / s.rate;
     st.rms = std::sqrt(sum / s.samples.size());
-    st.loudest = loudestWindowRms(s);
+    st.loudest = loudestWeightedRms(fullScaleFractions(s), s.rate);
     st.centroid = centroid(s);
     st.firstSample = s.samples.front();
     st.lastSample = s.samples.back();

@@ -10,7 +10,7 @@ struct SoundStats {
     double seconds = 0;
     double peak = 0;        // fraction of full scale
     double rms = 0;         // over the whole sound
-    double loudest = 0;     // RMS of the loudest 100 ms
+    double loudest = 0;     // weighted RMS of the loudest 100 ms (loudness.h)
     double centroid = 0;    // spectral centroid in Hz, weighted by power
     int firstSample = 0;
     int lastSample = 0;

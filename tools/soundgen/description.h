@@ -2,7 +2,7 @@
 // game's sounds is synthesised. One file per sound; '#' starts a comment.
 //
 //   length 0.42            total length in seconds
-//   loudness -16           dBFS: RMS of the loudest 100 ms after normalising
+//   loudness -16           dBFS: weighted RMS of the loudest 100 ms (loudness.h)
 //   fade 0.004 0.03        fade-in and fade-out in seconds
 //
 //   voice noise            a layer: sine, triangle, square, saw or noise

@@ -92,7 +92,7 @@ void drawSpectrogram(Canvas& c, const WavSound& s, int top) {
 std::string describe(const std::string& name, const SoundStats& st, int rate) {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%-10s %5d Hz %6.3f s  peak %6.1f dBFS  rms %6.1f  loudest 100 ms %6.1f  centroid %5.0f Hz  "
+                  "%-10s %5d Hz %6.3f s  peak %6.1f dBFS  rms %6.1f  loudness %6.1f  centroid %5.0f Hz  "
                   "ends %d %d  edge peak %.4f",
                   name.c_str(), rate, st.seconds, toDb(st.peak), toDb(st.rms), toDb(st.loudest), st.centroid,
                   st.firstSample, st.lastSample, st.edgePeak);
@@ -102,7 +102,7 @@ std::string describe(const std::string& name, const SoundStats& st, int rate) {
 void drawStrip(Canvas& c, ref<Vfont> font, const std::string& name, const WavSound& s, const SoundStats& st,
                int top) {
     char label[160];
-    std::snprintf(label, sizeof label, "%s   %.2f s   peak %.1f dBFS   loudest %.1f dBFS   centroid %.0f Hz",
+    std::snprintf(label, sizeof label, "%s   %.2f s   peak %.1f dBFS   loudness %.1f dB   centroid %.0f Hz",
                   name.c_str(), st.seconds, toDb(st.peak), toDb(st.loudest), st.centroid);
     drawText(c, font, 4, top + 2, label);
     drawWave(c, s, top + kLabelHeight);

@@ -1,5 +1,7 @@
 #include "synth.h"
 
+#include "loudness.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -258,18 +260,6 @@ double peakOf(const std::vector<float>& s) {
 
 }  // namespace
 
-double loudestRms(const std::vector<float>& samples, int rate) {
-    size_t window = std::min(samples.size(), static_cast<size_t>(rate / 10));
-    if (window == 0) return 0;
-    double sum = 0, best = 0;
-    for (size_t i = 0; i < samples.size(); i++) {
-        sum += double(samples[i]) * samples[i];
-        if (i >= window) sum -= double(samples[i - window]) * samples[i - window];
-        if (i + 1 >= window) best = std::max(best, sum);
-    }
-    return std::sqrt(std::max(best, 0.0) / window);
-}
-
 std::vector<float> mixVoices(const SoundDescription& d, int rate) {
     size_t total = static_cast<size_t>(std::lround(d.length * rate));
     std::vector<float> mix(total, 0.0f);
@@ -281,7 +271,7 @@ std::vector<int16_t> masterSound(std::vector<float> mix, const SoundDescription&
     dropNonFinite(mix);
     removeDc(mix, rate);
     fadeEnds(mix, d.fadeIn, d.fadeOut, rate);
-    double rms = loudestRms(mix, rate);
+    double rms = loudestWeightedRms(mix, rate);
     double peak = peakOf(mix);
     double gain = rms > 0 ? std::pow(10.0, d.loudness / 20) / rms : 0;
     if (peak * gain > kPeakLimit) gain = kPeakLimit / peak;

@@ -10,12 +10,10 @@
 std::vector<float> mixVoices(const SoundDescription& d, int rate);
 
 // The finished sound: DC removed, faded in and out, brought to the
-// description's loudness with the peak kept at -1 dBFS at most, rounded to 16 bits.
+// description's loudness (loudness.h) with the peak kept at -1 dBFS at most,
+// rounded to 16 bits.
 std::vector<int16_t> masterSound(std::vector<float> mix, const SoundDescription& d, int rate);
 
 inline std::vector<int16_t> synthesise(const SoundDescription& d, int rate) {
     return masterSound(mixVoices(d, rate), d, rate);
 }
-
-// RMS of the loudest 100 ms stretch, as a fraction of full scale.
-double loudestRms(const std::vector<float>& samples, int rate);
