@@ -78,24 +78,67 @@ bool renderChar(FT_Face face, int code, const Options& opt, Bitmap& out) {
 
 uint8_t quantise(uint8_t coverage) { return static_cast<uint8_t>((coverage * 15 + 127) / 255); }
 
-// The glyph box: advance wide, from the top of the line down to the glyph's
-// lowest row. The ink is shifted sideways only as far as needed to stay inside;
-// ink above the line (the top of '`' in the smallest font) is cut off.
-fontgen::Glyph boxGlyph(const Bitmap& b, int baseline) {
-    fontgen::Glyph g;
-    g.width = std::max(b.advance, 1);
-    int offX = std::clamp(b.left, 0, std::max(0, g.width - b.width));
-    int offY = baseline - b.top;
-    int boxRows = std::max(0, offY + b.rows);
-    std::vector<uint8_t> levels(static_cast<size_t>(g.width) * boxRows, 0);
-    for (int r = 0; r < b.rows; r++) {
-        int y = offY + r;
-        if (y < 0) continue;
-        for (int c = 0; c < b.width; c++) {
-            int x = offX + c;
-            if (x >= g.width) break;
-            levels[static_cast<size_t>(y) * g.width + x] = quantise(b.coverage[static_cast<size_t>(r) * b.width + c]);
+// A glyph's ink in the 16 coverage levels.
+struct Ink {
+    int left = 0;  // columns from the pen to the ink's left edge
+    int top = 0;   // rows from the baseline up to the ink's top edge
+    int width = 0;
+    int rows = 0;
+    std::vector<uint8_t> levels;
+    uint8_t at(int x, int y) const { return levels[static_cast<size_t>(y) * width + x]; }
+};
+
+Ink quantised(const Bitmap& b) {
+    Ink ink{b.left, b.top, b.width, b.rows, std::vector<uint8_t>(b.coverage.size())};
+    for (size_t i = 0; i < b.coverage.size(); i++) ink.levels[i] = quantise(b.coverage[i]);
+    return ink;
+}
+
+int columnWeight(const Ink& ink, int x) {
+    int sum = 0;
+    for (int y = 0; y < ink.rows; y++) sum += ink.at(x, y);
+    return sum;
+}
+
+void dropColumn(Ink& ink, int x) {
+    std::vector<uint8_t> kept;
+    for (int y = 0; y < ink.rows; y++) {
+        for (int c = 0; c < ink.width; c++) {
+            if (c != x) kept.push_back(ink.at(c, y));
         }
+    }
+    ink.levels = kept;
+    ink.width--;
+    if (x == 0) ink.left++;
+}
+
+// Diagonal letters (A, V, X, y, ...) often spill a faint column past their
+// advance. Such columns are dropped, the fainter edge first; a glyph whose
+// strong ink is still wider than its advance gets a wider box instead.
+void trimToAdvance(Ink& ink, int advance) {
+    constexpr int kFaint = 12;  // total coverage of a column not worth a pixel of spacing
+    while (ink.width > advance && ink.width > 1) {
+        int leftWeight = columnWeight(ink, 0), rightWeight = columnWeight(ink, ink.width - 1);
+        if (std::min(leftWeight, rightWeight) > kFaint) break;
+        dropColumn(ink, leftWeight <= rightWeight ? 0 : ink.width - 1);
+    }
+}
+
+// The glyph box: from the top of the line down to the glyph's lowest row, as
+// wide as the advance or the ink. The ink is shifted sideways only as far as
+// needed to stay inside; ink above the line (the top of '`' in the smallest
+// font) is cut off.
+fontgen::Glyph boxGlyph(const Bitmap& b, int baseline) {
+    Ink ink = quantised(b);
+    trimToAdvance(ink, b.advance);
+    fontgen::Glyph g;
+    g.width = std::max({b.advance, ink.width, 1});
+    int offX = std::clamp(ink.left, 0, g.width - ink.width);
+    int offY = baseline - ink.top;
+    int boxRows = std::max(0, offY + ink.rows);
+    std::vector<uint8_t> levels(static_cast<size_t>(g.width) * boxRows, 0);
+    for (int r = std::max(0, -offY); r < ink.rows; r++) {
+        for (int c = 0; c < ink.width; c++) levels[static_cast<size_t>(offY + r) * g.width + offX + c] = ink.at(c, r);
     }
     g.runs = fontgen::encodeRuns(levels);
     return g;
