@@ -52,7 +52,7 @@ Raster fairway() {
 
 Raster green() {
     Raster r(kSize, kSize);
-    r.fill([](int x, int y) { return grass(x, y, rgb(0x46A040), rgb(0x64BC56), 303, 0.28f, 0.16f, 1); });
+    r.fill([](int x, int y) { return grass(x, y, rgb(0x42983C), rgb(0x6AC25A), 303, 0.34f, 0.22f, 1); });
     return r;
 }
 
