@@ -43,8 +43,6 @@ void verify(const LevelMap& levels, const LoadedMap& loaded, const std::string& 
             for (int j = std::max(0, (z - 1) * per); j < std::min(levels.n, (z + 2) * per) && uniform; j++)
                 for (int i = std::max(0, (x - 1) * per); i < std::min(levels.n, (x + 2) * per); i++)
                     if (labelAt(i, j) != l) uniform = false;
-            if (uniform && std::getenv("COURSE_DEBUG"))
-                std::fprintf(stderr, "bad %d %d want %08x got %08x\n", x, z, fillColor(levels.levels[l]), got);
             if (uniform && bad++ == 0) badX = x, badZ = z;
         }
     }

@@ -237,13 +237,14 @@ private:
     }
 
     void green(const Line& l) {
-        std::vector<double> v = l.numbers(2, 5, "rx rz [angle [dx dz]]");
+        std::vector<double> v = l.numbers(2, 6, "rx rz [angle [dx dz [wobble]]]");
         Hole& h = currentHole(l);
         if (v.size() == 4) l.fail("'green' moves by both dx and dz");
         h.green.rx = l.positive(v[0], "a radius");
         h.green.rz = l.positive(v[1], "a radius");
         h.green.angle = v.size() > 2 ? v[2] : 0;
         if (v.size() > 3) h.green.centre = {v[3], v[4]};  // offset from the cup until the build
+        if (v.size() > 5) h.greenWobble = v[5];
         h.green.line = l.number;
     }
 

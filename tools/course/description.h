@@ -52,6 +52,7 @@ struct Hole {
     std::vector<PathPoint> fairway;
     double rough = 6;                 // width of the rough around fairway and green
     Blob green;                       // centred on the cup unless moved
+    double greenWobble = 1;           // yards the green's edge wanders
     double tiltX = 0, tiltZ = 0;      // green's rise, yards per 10 yards east / south
     std::vector<Blob> bunkers;
 };

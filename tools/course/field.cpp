@@ -51,9 +51,10 @@ public:
         for (const Blob& b : m_map.patches) paint(blobBox(b, 4), blob(b, 1.6), Ground::Patch);
         for (const Hole& h : m_map.holes) roughAround(h);
         for (const Hole& h : m_map.holes) fairway(h);
+        // Water crosses fairways; greens and bunkers may stand in it.
+        for (size_t i = 0; i < m_map.water.size(); i++) water(m_map.water[i], int(i));
         for (const Hole& h : m_map.holes) green(h);
         for (const Hole& h : m_map.holes) bunkers(h);
-        for (size_t i = 0; i < m_map.water.size(); i++) water(m_map.water[i], int(i));
         for (const Hole& h : m_map.holes) tee(h);
         return std::move(f);
     }
@@ -192,7 +193,7 @@ private:
             if (d[c] < h.rough + edgeWobble(p, 2.0, 20)) f.ground[c] = Ground::Rough;
         });
         Blob g = greenShape(h);
-        Distance gd = blob(g, 1.0);
+        Distance gd = blob(g, h.greenWobble);
         forCells(blobBox(g, h.rough + 3), [&](size_t c, Point p) {
             if (gd(p) < h.rough * 0.9 + edgeWobble(p, 1.5, 14)) f.ground[c] = Ground::Rough;
         });
@@ -215,14 +216,17 @@ private:
     void green(const Hole& h) {
         const HolePoints& hp = holePoints(m_map.course, h.number - 1);
         Blob g = greenShape(h);
-        Distance gd = blob(g, 1.0);
+        Distance gd = blob(g, h.greenWobble);
         double top = landHeight({double(hp.cupX), double(hp.cupZ)}) + 0.25;
         forCells(blobBox(g, 14), [&](size_t c, Point p) {
             double d = gd(p);
             double plane = top + (h.tiltX * (p.x - hp.cupX) + h.tiltZ * (p.z - hp.cupZ)) / 10;
             double w = 1 - smoothstep(0, 12, d);
             f.height[c] = float(f.height[c] + (plane - f.height[c]) * w);
-            if (d < 0) f.ground[c] = Ground::Green;
+            if (d < 0) {
+                f.ground[c] = Ground::Green;
+                f.body[c] = -1;
+            }
         });
     }
 
@@ -233,6 +237,7 @@ private:
                 double d = bd(p);
                 if (d < 0) {
                     f.ground[c] = Ground::Sand;
+                    f.body[c] = -1;
                     f.height[c] -= float(0.8 * smoothstep(0, 2.5, -d));
                 }
             });

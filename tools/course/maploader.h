@@ -12,6 +12,7 @@ struct LoadedMap {
     ref<VpolyTerrain> terrain;
     int fillColors = 0;      // colour indices in use, not counting the outside
     int crossings = 0;
+    int edges = 0;           // straight edges the reader drew, curves flattened
     double loadMs = 0;       // reading, scan conversion, classification and height map
     bool found = false;
 };
