@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "MixerSound.h"
 #include "MyView.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,57 @@ TEST(DesktopKeys, KeyboardGivesTheGameItsCodes) {
         {SDLK_F1, 0, 0},           {SDLK_LSHIFT, 0, 0},       {SDLK_TAB, 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(MyView::keyCode(c.sym, c.mod), c.code) << SDL_GetKeyName(c.sym);
+}
+
+// A second of 16-bit mono silence at 22050 Hz as a ".wav" file.
+void writeWav(const fs::path& path) {
+    const uint32_t rate = 22050, bytes = rate * 2;
+    auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream o(path, std::ios::binary);
+    o << "RIFF";
+    u32(o, 36 + bytes);
+    o << "WAVEfmt ";
+    u32(o, 16);
+    u16(o, 1);
+    u16(o, 1);
+    u32(o, rate);
+    u32(o, rate * 2);
+    u16(o, 2);
+    u16(o, 16);
+    o << "data";
+    u32(o, bytes);
+    o << std::string(bytes, '\0');
+}
+
+// SDL_mixer on SDL's silent audio driver: each name's chunk loads once and
+// every play takes a free channel, so a sound can overlap itself.
+TEST(DesktopSound, ChunksLoadOncePerNameAndPlayOnFreeChannels) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    fs::path dir = fs::temp_directory_path() / ("golf_mixer_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    writeWav(dir / "swing.wav");
+    std::string savedDir = InputStream::m_resourceDir;
+    InputStream::m_resourceDir = dir.string();
+    {
+        MixerSound mixer;
+        ASSERT_TRUE(mixer.open()) << SDL_GetError();
+        EXPECT_EQ(mixer.load((dir / "missing.wav").string(), "missing"), -1);
+        Vdisplay::forgetSounds();
+        Vdisplay::m_player = &mixer;
+        ref<Vdisplay> display = new Vdisplay();
+        ref<String> swing = String::intern("swing");
+        EXPECT_TRUE(display->audio(swing));
+        EXPECT_TRUE(display->audio(swing));
+        EXPECT_FALSE(display->audio(String::intern("water")));
+        EXPECT_EQ(Mix_Playing(-1), 2);
+        ASSERT_NE(g_audio, nullptr);
+        EXPECT_EQ(g_audio->m_next, nullptr);
+        Vdisplay::m_player = nullptr;
+        Vdisplay::forgetSounds();
+    }
+    InputStream::m_resourceDir = savedDir;
+    fs::remove_all(dir);
 }
 
 bool onPath(const char* program) {
