@@ -10,6 +10,7 @@
 #include "AppDelegate.h"
 #include "HeadlessHost.h"
 #include "HostOptions.h"
+#include "IphoneApp.h"
 #include "SoundLog.h"
 
 namespace {
@@ -129,5 +130,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!prepareFolders(options)) return 1;
+    if (options.m_course > 0) {
+        IphoneApp::m_startCourse = options.m_course - 1;
+        IphoneApp::m_startHole = options.m_hole > 0 ? options.m_hole - 1 : 0;
+    }
     return options.m_headless ? runHeadless(options) : runDesktop(options);
 }

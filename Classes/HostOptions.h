@@ -14,6 +14,8 @@ struct HostOptions {
     std::string m_shots = ".";
     std::string m_data;   // empty: the build's data folder or "data" beside the program
     std::string m_prefs;  // empty: the user's data folder for the game
+    int m_course = 0;     // 1..3: start that course at once; 0: the title screen
+    int m_hole = 0;       // 1..18 with m_course; 0: the first hole
 
     // False with error set when an option is unknown or its value is bad.
     bool parse(int argc, const char* const* argv, std::string& error);

@@ -30,6 +30,8 @@ const char* HostOptions::usage() {
            "  --scale N       window pixels per game pixel (default 2)\n"
            "  --data DIR      folder of the game's data files\n"
            "  --prefs DIR     folder where the saved round and settings are kept\n"
+           "  --course N      start course N (1 to 3) at once, without the menus\n"
+           "  --hole H        with --course: start on hole H (1 to 18; default 1)\n"
            "  --headless      run without a window, driven by a script\n"
            "  --script FILE   the input script of a headless run\n"
            "  --shots DIR     folder for screenshots (default: the current folder)\n"
@@ -41,7 +43,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
     for (int i = 1; i < argc; i++) {
         std::string option = argv[i];
         bool takesValue = option == "--size" || option == "--scale" || option == "--script" || option == "--shots" ||
-                          option == "--data" || option == "--prefs";
+                          option == "--data" || option == "--prefs" || option == "--course" || option == "--hole";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -70,10 +72,24 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             m_data = argv[++i];
         } else if (option == "--prefs") {
             m_prefs = argv[++i];
+        } else if (option == "--course") {
+            if (!positive(argv[++i], 3, m_course)) {
+                error = "--course needs 1, 2 or 3";
+                return false;
+            }
+        } else if (option == "--hole") {
+            if (!positive(argv[++i], 18, m_hole)) {
+                error = "--hole needs a whole number from 1 to 18";
+                return false;
+            }
         } else {
             error = "unknown option " + option;
             return false;
         }
+    }
+    if (m_hole != 0 && m_course == 0) {
+        error = "--hole goes with --course";
+        return false;
     }
     if (m_headless && m_script.empty() && !m_help && !m_version) {
         error = "--headless needs --script FILE";

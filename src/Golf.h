@@ -1,11 +1,23 @@
-// The game: the root viewport that the host creates, sizes and runs.
-// For now its loop is the engine's test screen: a sky, a green and a few
-// sprites that taps, drags and the arrow keys move.
+// The game: the root viewport that the host creates, sizes and runs. It owns
+// the image library, the map, the perspective view, the ball's physics, every
+// menu and panel, and runs the main loop as a state machine over m_state.
+//
+// World positions are 17.15 yards: x east, z south, y up; angles 32768 a turn.
 #pragma once
 
 #include <atomic>
 
 #include "Viewport.h"
+
+class Vector;
+class Vilib;
+class Vmenu;
+class Vphob;
+class VpolyTerrain;
+class Vpolyn;
+class Vswf;
+class Vterrain;
+class Vtext;
 
 class Golf : public Viewport {
 public:
@@ -16,20 +28,211 @@ public:
     void init(ref<Vdisplay> d) override;
     void run() override;
 
-    int m_state = 0;
+    virtual void aim(int delta);
+    virtual void ballHit();
+    virtual int ballMove();
+    virtual void clubSelect(int club);
+    virtual void clubSelectDistance(int distance);
+    virtual void dispose() {}
+    virtual void flush();
+    virtual void forceSet();
+    virtual void g(int image);
+    virtual void help();
+    virtual void holeViewChange();
+    virtual void holeViewChange(int x, int z);
+    virtual void keyOverhead();
+    virtual void keyPerspective();
+    virtual bool keyPressed();
+    virtual void mcenter(ref<Vtext> entry, ref<String> text);
+    virtual void mend(ref<Vmenu> menu);
+    virtual void menuClub();
+    virtual void menuHide(ref<Vmenu> menu);
+    virtual void menuHidePos(ref<Vmenu> menu);
+    virtual char menuKey(ref<Vmenu> menu, char k);
+    virtual void menuMain();
+    virtual void menuMake();
+    virtual void menuMakeMain(ref<Vmenu> menu);
+    virtual bool menuNewGame();
+    virtual void menuOff(ref<Vmenu> menu);
+    virtual void menuShow(ref<Vmenu> menu);
+    virtual void message(ref<String> s);
+    virtual void overheadOff();
+    virtual void overheadScrollChange();
+    virtual void overheadSwitch(int state);
+    virtual void overheadView();
+    virtual void overheadZoom(int factor);
+    virtual void perspectiveSwitch();
+    virtual int prefRead(int offset);
+    virtual void prefSave();
+    virtual void prefWrite(int offset, int value);
+    virtual void preload(int from, int to);
+    virtual void scoreCard();
+    virtual void sizeInit();
+    virtual void sizeInit2();
+    virtual void sound(ref<String> name);
+    virtual void soundOn(bool on);
+    virtual ref<Vsprite> sprite2d(ref<Vsprite> parent, int image, int x, int y, int id, int minScale);
+    virtual ref<Vsprite> spriteTerrain(int image, int x, int z, int size, int minScale);
+    virtual ref<Vsprite> spriteTerrainRot(int image, int a, int b, int size, int minScale, bool shadow);
+    virtual void spriteTerrainf(ref<Vsprite> s, int image, int x, int z, int size, int minScale);
+    virtual void terrainInit(ref<String> name);
+    virtual void topInsert();
+    virtual void topShow();
+    virtual void wind();
+
+    void holeInit();
+    void holeInit0();
+    int screenResize();
+    ref<StringBuffer> sbinit(ref<String> s);
+    static int distanceSquaredToLine(int px, int pz, int ax, int az, int bx, int bz);
+
+    // Starts course (0..2) and hole (0..17) at once, without the menus.
+    void startAt(int course, int hole);
+
+    // Course data.
+    static const signed char m_par[18];
+    static const int m_holeCoords[3 * 18][6];
+    static const int m_clubRangeLoft[11][2];
+    static ref<String> m_clubs[11];
+    static ref<String> m_holeTerrain[18];
+
+    // Game object and main loop.
+    Array<signed char> m_prefs;
+    int m_course = 0;
+    int m_hole = 0;
+    ref<Vilib> m_images;
+    ref<Vtext> m_message;
+    bool m_lowMemory = false;
+    ref<StringBuffer> m_sb;
     int m_mapScale = 0;
-    // Screen size requested by the host, applied by the main loop.
+    ref<Vtext> m_soundItem;
+    bool m_soundOff = false;
+    int m_state = 0;
     std::atomic<int> m_newWidth = 0;
     std::atomic<int> m_newHeight = 0;
 
-private:
-    void screenResize();
-    void layout();
-    void handleKeys();
-    void handleDrag();
-
-    ref<Vsprite> m_ground;
-    ref<Vsprite> m_panel;
+    // The shot.
+    int m_aim = 0;
+    int m_club = 0;
+    int m_power = 0;
+    int m_strokes = 0;
+    ref<Vector> m_shotFrom;
+    int m_lastDist = 0;
+    int m_stillFrames = 0;
+    ref<Vector> m_toCup;
+    Array<ref<Vsprite>> m_trail;
+    int m_trailIndex = 0;
+    int m_windDir = 0;
+    int m_windDirTarget = 0;
+    int m_windSpeed = 0;
+    int m_windSpeedTarget = 0;
+    ref<Vphob> m_phob;
     ref<Vsprite> m_ball;
-    ref<Vsprite> m_marker;
+    ref<Vsprite> m_ballShadow;
+    ref<Vsprite> m_golfer;
+    int m_golferImage = 32;
+    ref<Vsprite> m_mapBall;
+    ref<Vsprite> m_mapBallHeight;
+    ref<Vsprite> m_meterFrame;
+    ref<Vsprite> m_meterBar;
+    ref<Vtext> m_clubLabel;
+    ref<Vtext> m_windLabel;
+    ref<Vpolyn> m_windArrow;
+    ref<Vswf> m_arrowReader;
+    // Game time the ball has been moving in this shot, in milliseconds.
+    int m_flightMs = 0;
+
+    // Hole set-up.
+    ref<Vswf> m_mapReader;
+    ref<String> m_terrainName;
+    ref<VpolyTerrain> m_terrain;
+    ref<Vsprite> m_map;
+    ref<Vterrain> m_perspective;
+    ref<Vsprite> m_aimMarker;
+    ref<Vsprite> m_cup;
+    ref<Vtext> m_holeLabel;
+    ref<Vtext> m_parLabel;
+    int m_eyeHeight = 0;
+    int m_eyeMin = 0;
+
+    // Cameras and views.
+    int m_markerDist = 0;
+    bool m_dragSteers = false;
+    bool m_menuHidden = false;
+    ref<Vmenu> m_perspectiveMenu;
+    ref<Vmenu> m_overheadMenu;
+    ref<Vsprite> m_infoPanel;
+    ref<Vtext> m_distanceLabel;
+    ref<Vtext> m_scoreLabel;
+    int m_roundScore = 0;
+
+    // Scoring.
+    ref<Vsprite> m_card;
+    ref<Vtext> m_cardTitle;
+    ref<Vtext> m_cardHole;
+    ref<Vtext> m_cardStrokes;
+    ref<Vtext> m_cardRound;
+    ref<Vtext> m_cardScore;
+
+    // Menus and screens.
+    ref<Vmenu> m_mainMenu;
+    ref<Vmenu> m_clubMenu;
+    ref<Vsprite> m_aboutPanel;
+    bool m_canResume = false;
+    int m_buttonSize = 0;
+
+private:
+    // Main loop.
+    void stateStep();
+    void flightPerspectiveStep();
+    void flightOverheadStep();
+    void waterStep();
+    void holeDoneStep();
+    void fullSwing();
+    void putt();
+    void golferFrameWhileFlying();
+    // Hole set-up.
+    void createHoleObjects(const int* coords);
+    void placeScenery();
+    // The shot.
+    void startSwing();
+    void spoilSwing();
+    void updateTrail(int x, int y, int z, int groundY);
+    bool overCup(int x, int y, int z, int prevX, int prevZ, int& r);
+    void holed();
+    void outOfBounds();
+    void inWater();
+    void windArrow();
+    // Views.
+    char perspectiveTouch(char k);
+    bool perspectiveKey(char k);
+    void perspectiveDrag();
+    void advanceAimMarker();
+    bool overheadKey(char k);
+    bool isSwingKey(char k) const;
+    void showHiddenButton(ref<Vmenu> menu);
+    void raiseCamera(int dy);
+    // Scoring and the stored record.
+    void scoreCard0(ref<String> title);
+    void loadStoredRound();
+    void sanitizePrefs();
+    // Menus and screens.
+    void titleScreen();
+    void showMainMenu();
+    void leaveMainMenu();
+    void about();
+    void addCredits(const char* const* lines);
+    ref<Vsprite> mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small);
+    // Heads-up objects.
+    ref<Vmenu> makePerspectiveMenu();
+    ref<Vmenu> makeOverheadMenu();
+    void makeCard();
+    void makeInfoPanel();
+    void makeMeter();
+    void makeAboutPanel();
+    void readStoredSettings();
+
+    int m_startCourse = -1;
+    int m_startHole = 0;
+    int m_arrowAngle = -1;
 };

@@ -30,6 +30,11 @@ public:
 
     IphoneView* m_view = nullptr;
 
+    // Course (0..2) and hole (0..17) to start at once; a course of -1 starts
+    // with the title screen. Set by the command line before the game starts.
+    static int m_startCourse;
+    static int m_startHole;
+
 private:
     std::atomic<bool> m_stopping = false;
     std::atomic<Golf*> m_game = nullptr;

@@ -1,23 +1,72 @@
 #include "Golf.h"
 
+#include "Vclock.h"
 #include "Vdisplay.h"
+#include "Vilib.h"
+#include "Vpicture.h"
+#include "Vmenu.h"
+#include "Vphob.h"
+#include "VpolyTerrain.h"
+#include "Vswf.h"
+#include "Vterrain.h"
+#include "Vtext.h"
+#include "Vector.h"
 
-namespace {
+const signed char Golf::m_par[18] = {4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5};
 
-const int kSky = static_cast<int>(0xFF005995);
-const int kSkyLow = static_cast<int>(0xFF3399FF);
-const int kGrass = static_cast<int>(0xFF2F8F3A);
-const int kGrassNear = static_cast<int>(0xFF1C5E24);
-const int kPanel = static_cast<int>(0x80006666);  // translucent teal
-const int kBall = static_cast<int>(0xFFF4F4F0);
-const int kMarker = static_cast<int>(0xC0FFD040);
+// Per course and hole, in yards of the hole's map: tee x, z; cup x, z; aim x, z.
+const int Golf::m_holeCoords[3 * 18][6] = {
+    {89, 436, 75, 76, 75, 76},       {178, 95, 187, 252, 187, 252},   {291, 461, 472, 56, 300, 167},
+    {89, 441, 94, 71, 94, 71},       {193, 150, 190, 332, 190, 332},  {282, 450, 459, 57, 303, 251},
+    {175, 449, 88, 134, 161, 202},   {272, 268, 279, 380, 279, 380},  {426, 444, 307, 61, 411, 304},
+    {88, 436, 92, 94, 92, 94},       {176, 196, 184, 386, 184, 386},  {447, 465, 236, 67, 427, 183},
+    {75, 447, 150, 138, 90, 215},    {191, 252, 190, 428, 203, 432},  {289, 460, 462, 62, 288, 169},
+    {90, 402, 84, 97, 84, 97},       {165, 152, 175, 385, 175, 388},  {442, 457, 199, 56, 452, 216},
+    {79, 465, 58, 60, 58, 60},       {170, 158, 174, 343, 174, 343},  {409, 463, 187, 64, 420, 209},
+    {62, 455, 127, 67, 127, 67},     {199, 230, 212, 418, 212, 418},  {294, 454, 446, 64, 298, 225},
+    {79, 464, 102, 63, 102, 63},     {175, 189, 168, 400, 168, 400},  {408, 464, 198, 95, 404, 203},
+    {66, 452, 134, 74, 50, 293},     {203, 172, 197, 382, 197, 382},  {304, 449, 417, 59, 281, 204},
+    {59, 448, 158, 71, 71, 192},     {268, 291, 288, 449, 288, 449},  {409, 465, 269, 60, 406, 262},
+    {79, 461, 194, 69, 83, 202},     {170, 164, 179, 398, 179, 398},  {266, 446, 430, 68, 260, 167},
+    {93, 461, 212, 60, 77, 179},     {192, 151, 163, 307, 163, 307},  {223, 463, 449, 61, 273, 248},
+    {182, 465, 74, 79, 152, 180},    {276, 154, 280, 333, 280, 333},  {444, 469, 215, 46, 398, 86},
+    {69, 455, 74, 72, 99, 219},      {227, 247, 225, 384, 225, 384},  {438, 470, 185, 63, 418, 105},
+    {58, 400, 64, 63, 76, 196},      {144, 200, 137, 457, 137, 457},  {232, 464, 457, 48, 215, 106},
+    {76, 460, 259, 102, 82, 154},    {197, 247, 196, 463, 196, 463},  {283, 462, 155, 48, 386, 153},
+    {65, 457, 63, 127, 64, 231},     {151, 231, 158, 366, 158, 366},  {445, 453, 157, 93, 440, 120},
+};
 
-const int kStep = 4 * 32768;  // arrow keys move the ball four pixels
+// Range (yards x 32766) and loft (angle units) of each club.
+const int Golf::m_clubRangeLoft[11][2] = {
+    {8191500, 1092}, {7536180, 1365}, {6553200, 1456}, {6061710, 1820}, {5570220, 2184}, {5078730, 2548},
+    {4587240, 2912}, {4095750, 3276}, {3604260, 3640}, {1965960, 5461}, {1092200, 0},
+};
 
-}  // namespace
+ref<String> Golf::m_clubs[11] = {
+    String::intern("1 1W-250"), String::intern("2 3W-230"), String::intern("3 3i-200"), String::intern("4 4i-185"),
+    String::intern("5 5i-170"), String::intern("6 6i-155"), String::intern("7 7i-140"), String::intern("8 8i-125"),
+    String::intern("9 9i-110"), String::intern("# PW-60"),  String::intern("* PT-100"),
+};
 
-Golf::Golf() {}
+ref<String> Golf::m_holeTerrain[18] = {
+    String::intern("holes_1-3"),   String::intern("holes_1-3"),   String::intern("holes_1-3"),
+    String::intern("holes_4-6"),   String::intern("holes_4-6"),   String::intern("holes_4-6"),
+    String::intern("holes_7-9"),   String::intern("holes_7-9"),   String::intern("holes_7-9"),
+    String::intern("holes_10-12"), String::intern("holes_10-12"), String::intern("holes_10-12"),
+    String::intern("holes_13-15"), String::intern("holes_13-15"), String::intern("holes_13-15"),
+    String::intern("holes_16-18"), String::intern("holes_16-18"), String::intern("holes_16-18"),
+};
 
+Golf::Golf()
+    : m_prefs(40),
+      m_sb(new StringBuffer()),
+      m_shotFrom(new Vector()),
+      m_toCup(new Vector()),
+      m_trail(8),
+      m_phob(new Vphob()),
+      m_mapReader(new Vswf()) {}
+
+// Defined here, where every member's type is complete.
 Golf::~Golf() {}
 
 void Golf::init(ref<Vdisplay> d) {
@@ -33,63 +82,189 @@ void Golf::setWidthHeight(int w, int h) {
     if (m_width == 0) Viewport::setWidthHeight(w, h);
 }
 
-void Golf::screenResize() {
-    int w = m_newWidth, h = m_newHeight;
-    if (w == m_width && h == m_height) return;
-    Viewport::setWidthHeight(w, h);
-    layout();
-}
-
-void Golf::layout() {
-    setColor(kSky);
-    setColorGradient(kSkyLow);
-    m_ground->setXyi(0, m_height / 2);
-    m_ground->setWidthHeight(m_width, m_height - m_height / 2);
-    m_panel->setXyi(m_width / 8, m_height / 8);
-    m_panel->setWidthHeight(m_width / 3, m_height / 4);
+void Golf::startAt(int course, int hole) {
+    m_startCourse = course;
+    m_startHole = hole;
 }
 
 void Golf::run() {
-    m_ground = new Vsprite(0, 0, 0, 0, kGrass);
-    m_ground->setColorGradient(kGrassNear);
-    m_ground->setZ(100 * 32768);
-    m_panel = new Vsprite(0, 0, 0, 0, kPanel);
-    m_ball = new Vsprite(0, 0, 12, 12, kBall);
-    m_ball->setCenter(6, 6);
-    m_marker = new Vsprite(0, 0, 8, 8, kMarker);
-    m_marker->setCenter(4, 4);
-    add(m_ground);
-    add(m_panel);
-    add(m_ball);
-    add(m_marker);
-    layout();
-    m_ball->setXyi(m_width / 2, m_height * 3 / 4);
+    if (!m_images) {
+        m_images = new Vilib(m_display, String::intern("golf"), 0);
+        menuMake();
+        if (m_startCourse >= 0) {
+            sizeInit();
+            m_course = m_startCourse;
+            m_hole = m_startHole;
+            m_canResume = true;
+            m_state = 2;
+        }
+    }
     while (isRunning()) {
         screenResize();
-        handleKeys();
-        handleDrag();
+        int before = m_state;
+        stateStep();
+        // Leaving the scorecard sets the next hole up in the same turn.
+        if (before == 10 && m_state == 2) continue;
         render();
         waitMs(32);
     }
-    removeAllStar();
 }
 
-void Golf::handleKeys() {
-    for (char k = keyGet(); k != 0; k = keyGet()) {
-        switch (k) {
-            case 1: case '4': m_ball->addXy(-kStep, 0); break;
-            case 2: case '6': m_ball->addXy(kStep, 0); break;
-            case 3: case '2': m_ball->addXy(0, -kStep); break;
-            case 4: case '8': m_ball->addXy(0, kStep); break;
-            case 5: m_marker->setXyi(m_touchX, m_touchY); break;
-            case '5': case '\n': case ' ': m_ball->setXyi(m_width / 2, m_height * 3 / 4); break;
-            default: break;
-        }
+void Golf::stateStep() {
+    switch (m_state) {
+        case 0: flightPerspectiveStep(); break;
+        case 2: holeInit(); break;
+        case 4: keyOverhead(); break;
+        case 5: waterStep(); break;
+        case 6: keyPerspective(); break;
+        case 8: flightOverheadStep(); break;
+        case 9: menuMain(); break;
+        case 10: holeDoneStep(); break;
+        case 11: forceSet(); break;
+        case 12: fullSwing(); break;
+        case 13: putt(); break;
+        default: break;
     }
 }
 
-// A drag moves the translucent panel.
-void Golf::handleDrag() {
-    int dx = m_dragX.exchange(0), dy = m_dragY.exchange(0);
-    if (dx != 0 || dy != 0) m_panel->addXy(dx * 32768, dy * 32768);
+void Golf::flightPerspectiveStep() {
+    bool visibleBall = m_ball->m_hidden == 0 && m_ball->m_x1 > 0 && m_ball->m_x0 < m_width && m_ball->m_y0 > -20;
+    if (!visibleBall) visibleBall = m_ballShadow->m_hidden == 0 && visible(m_ballShadow);
+    char k = keyGet();
+    if (k == '7' || k == 5 || k == ' ' || !visibleBall) {
+        overheadSwitch(8);
+        return;
+    }
+    if (ballMove() == 0 && m_state != 10) {
+        holeViewChange();
+        wipeLeftToRight();
+    }
+}
+
+void Golf::flightOverheadStep() {
+    if (ballMove() == 0) {
+        if (m_state == 10) return;
+        holeViewChange();
+        m_perspective->renderTerrain();
+        m_state = 6;
+        perspectiveSwitch();
+        return;
+    }
+    if (m_state == 8 && !visible(m_mapBall) && !visible(m_mapBallHeight)) overheadView();
+}
+
+void Golf::waterStep() {
+    if (m_mapBall->getAlpha() < 512) {
+        m_mapBall->setAlpha(32768);
+        waitMs(1000);
+        m_state = 6;
+        perspectiveSwitch();
+        return;
+    }
+    m_mapBall->setAlpha(m_mapBall->getAlpha() - 512);
+    m_mapBall->addXy(0, 2048);
+}
+
+void Golf::holeDoneStep() {
+    if (!keyPressed()) return;
+    m_card->off();
+    if (m_hole == 0) {
+        topShow();
+        m_course = m_course == 2 ? 0 : m_course + 1;
+    } else if (m_map) {
+        m_map->off();
+    }
+    m_state = 2;
+    flush();
+}
+
+void Golf::fullSwing() {
+    int b = m_golferImage;
+    preload(b + 1, b + 16);
+    for (int i = 1; i <= 7; i++) g(b + i);
+    sound(String::intern("swing"));
+    g(b + 8);
+    g(b + 9);
+    if (!isRunning()) return;
+    ballHit();
+    for (int i = 10; i <= 16; i++) g(b + i);
+}
+
+void Golf::putt() {
+    int b = m_golferImage;
+    preload(b + 18, b + 22);
+    g(b + 18);
+    ballHit();
+    for (int i = 19; i <= 22; i++) g(b + i);
+}
+
+void Golf::g(int image) {
+    if (!isRunning() || (m_state != 0 && m_state != 12 && m_state != 13)) return;
+    if (m_images->getPicture(image)) {
+        m_golfer->releaseImage();
+        m_golfer->setImage(image);
+    }
+    if (m_phob->m_velocity->magnitudeApprox() == 0) {
+        render();
+        waitMs(96);
+        return;
+    }
+    golferFrameWhileFlying();
+}
+
+// After the impact the ball flies on while the golfer finishes the swing.
+void Golf::golferFrameWhileFlying() {
+    int elapsed = 0;
+    for (int i = 0; i < 3 && elapsed <= 96; i++) {
+        if (m_state == 0) ballMove();
+        render();
+        waitMs(32);
+        elapsed += m_frameMs;
+    }
+}
+
+ref<StringBuffer> Golf::sbinit(ref<String> s) {
+    m_sb->setLength(0);
+    m_sb->append(s);
+    return m_sb;
+}
+
+void Golf::message(ref<String> s) {
+    m_message = new Vtext(s);
+    addCenter(m_message);
+}
+
+void Golf::sound(ref<String> name) {
+    if (m_soundOff || !isRunning()) return;
+    if (!m_display->audio(name)) m_soundOff = true;
+}
+
+void Golf::soundOn(bool on) {
+    m_soundOff = !on;
+    if (m_soundItem) mcenter(m_soundItem, String::intern(on ? "Sound: on" : "Sound: off"));
+    prefSave();
+}
+
+void Golf::flush() {
+    while (keyGet() != 0) {
+    }
+    m_touchX = 0;
+    m_touchY = 0;
+    m_dragX = 0;
+    m_dragY = 0;
+}
+
+bool Golf::keyPressed() {
+    char k = keyGet();
+    return !(k == 0 || (k >= 1 && k <= 4));
+}
+
+void Golf::preload(int from, int to) {
+    if (m_lowMemory) return;
+    if (m_images->preload(from, to) != 0) return;
+    m_lowMemory = true;
+    m_images->delete2(33, 48);
+    m_images->delete2(50, 54);
+    m_images->delete2(56, 71);
+    m_images->delete2(73, 77);
 }

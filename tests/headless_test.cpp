@@ -325,41 +325,37 @@ protected:
     std::string m_output;
 };
 
-// The engine's screen puts its 8 x 8 marker, centred, where the screen was
-// touched; nothing else on the screen moves.
-TEST_F(GolfRun, TapMovesTheMarkerAndRunsRepeatExactly) {
+// The title screen opens on the sky gradient; the main menu follows; the
+// same script gives the same pictures byte for byte.
+TEST_F(GolfRun, TitleThenMenuRunsRepeatExactly) {
     const char* script =
-        "at 0 shot before.png\n"
-        "at 100 tap 120 200\n"
-        "at 200 shot after.png\n"
-        "at 300 end\n";
+        "at 100 shot title.png\n"
+        "at 3000 shot menu.png\n"
+        "at 3100 key down\n"
+        "at 3300 shot moved.png\n"
+        "at 3400 end\n";
     ASSERT_EQ(golf(script, "a"), 0) << m_output;
     ASSERT_EQ(golf(script, "b"), 0) << m_output;
-    Image before = readPng(m_dir / "a/before.png"), after = readPng(m_dir / "a/after.png");
-    ASSERT_EQ(before.width, 480);
-    ASSERT_EQ(before.height, 320);
-    ASSERT_EQ(after.width, 480);
-    EXPECT_NE(before.pixel(120, 200), after.pixel(120, 200));
-    EXPECT_NE(before.pixel(117, 197), after.pixel(117, 197));
-    auto nearMarker = [](int x, int y, int cx, int cy) { return x >= cx - 5 && x < cx + 5 && y >= cy - 5 && y < cy + 5; };
+    Image title = readPng(m_dir / "a/title.png"), menu = readPng(m_dir / "a/menu.png");
+    Image moved = readPng(m_dir / "a/moved.png");
+    ASSERT_EQ(title.width, 480);
+    ASSERT_EQ(title.height, 320);
+    EXPECT_EQ(title.pixel(0, 0), 0x005995u);  // the top row of the sky
     int changed = 0;
     for (int y = 0; y < 320; y++) {
-        for (int x = 0; x < 480; x++) {
-            if (nearMarker(x, y, 120, 200) || nearMarker(x, y, 0, 0)) continue;
-            changed += before.pixel(x, y) != after.pixel(x, y);
-        }
+        for (int x = 0; x < 480; x++) changed += menu.pixel(x, y) != moved.pixel(x, y);
     }
-    EXPECT_EQ(changed, 0);
-    for (const char* shot : {"before.png", "after.png"}) {
+    EXPECT_GT(changed, 100);  // the selection moved down one entry
+    changed = 0;
+    for (int y = 0; y < 320; y++) {
+        for (int x = 0; x < 480; x++) changed += title.pixel(x, y) != menu.pixel(x, y);
+    }
+    EXPECT_GT(changed, 480 * 320 / 2);  // the hole behind the menu replaced the title
+    for (const char* shot : {"title.png", "menu.png", "moved.png"}) {
         std::ifstream a(m_dir / "a" / shot, std::ios::binary), b(m_dir / "b" / shot, std::ios::binary);
         std::string bytesA((std::istreambuf_iterator<char>(a)), {}), bytesB((std::istreambuf_iterator<char>(b)), {});
         EXPECT_EQ(bytesA, bytesB) << shot;
     }
-}
-
-TEST_F(GolfRun, ScriptWithoutEventsEndsAtTheFirstFrame) {
-    EXPECT_EQ(golf("# nothing to do\n", "e"), 0) << m_output;
-    EXPECT_EQ(m_output, "");
 }
 
 TEST_F(GolfRun, MalformedScriptStopsBeforeTheStart) {

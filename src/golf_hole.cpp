@@ -1,0 +1,241 @@
+// Course and hole set-up: maps, objects on the ground, the perspective view
+// for the screen size.
+#include "Golf.h"
+
+#include "Vilib.h"
+#include "Vmenu.h"
+#include "Vphob.h"
+#include "Vpicture.h"
+#include "VpolyTerrain.h"
+#include "Vswf.h"
+#include "Vterrain.h"
+#include "Vtext.h"
+
+namespace {
+
+const char* const kCoursePrefix[3] = {"c0_", "c1_", "c2_"};
+
+// Tee-side scenery per course: picture, yards right (a) and ahead (b, negative)
+// of the ball, size, shadow; all 17.15.
+struct Scenery {
+    int image, a, b, size;
+    bool shadow;
+};
+const Scenery kScenery[3][2] = {
+    {{26, -98298, -76454, 174752, true}, {26, 98298, -76454, 163830, true}},
+    {{28, -98298, -76454, 174752, false}, {29, 87376, -43688, 54610, true}},
+    {{27, -120142, -76454, 174752, true}, {27, 98298, -76454, 163830, true}},
+};
+
+const int kCameraBack = 371348;  // 11.33 yards behind the ball
+
+}  // namespace
+
+void Golf::holeInit() {
+    holeInit0();
+    wipeLeftToRight();
+    if (!m_menuHidden && !m_perspectiveMenu->isLinked()) {
+        if (m_perspectiveMenu->m_buttonSize == 0) m_perspectiveMenu->select('5');
+        menuShow(m_perspectiveMenu);
+    }
+    flush();
+}
+
+void Golf::holeInit0() {
+    m_holeLabel->setNumber(m_hole + 1);
+    if (m_parLabel) {
+        ref<StringBuffer> b = sbinit(String::intern("Par "));
+        b->append(static_cast<int>(m_par[m_hole]));
+        b->append(String::intern(" - "));
+        m_parLabel->setText(b->toString());
+    }
+    m_strokes = 0;
+    m_state = 6;
+    if (m_perspective) {
+        m_perspective->removeAll();
+        remove(m_perspective);
+    }
+    if (m_map) {
+        m_map->removeAll();
+        remove(m_map);
+    }
+    m_sb->setLength(0);
+    m_sb->append(String::intern(kCoursePrefix[m_course]));
+    m_sb->append(m_holeTerrain[m_hole]);
+    ref<String> name = m_sb->toString();
+    if (m_terrainName && name->equals(m_terrainName)) {
+        m_map->add(m_terrain);
+    } else {
+        terrainInit(name);
+    }
+    add(m_perspective);
+    const int* row = m_holeCoords[m_course * 18 + m_hole];
+    createHoleObjects(row);
+    holeViewChange(row[4] * 32768, row[5] * 32768);
+    placeScenery();
+}
+
+void Golf::createHoleObjects(const int* row) {
+    int tx = row[0], tz = row[1], cx = row[2], cz = row[3];
+    m_ballShadow = spriteTerrain(31, tx, tz, 3640, 20480);
+    m_ballShadow->setAlpha(16384);
+    m_ball = spriteTerrain(30, tx, tz, 3640, 20480);
+    m_aimMarker = spriteTerrain(30, tx, tz, 3640, 1);
+    m_aimMarker->setAlpha(24576);
+    m_mapBallHeight = sprite2d(m_map, 31, tx, tz, 0, 20480);
+    m_mapBallHeight->setScale(8192);
+    m_mapBallHeight->setAlpha(16384);
+    m_mapBall = sprite2d(m_map, 30, tx, tz, 0, 20480);
+    m_mapBall->setScale(8192);
+    m_cup = spriteTerrain(25, cx, cz, 65532, 8192);
+    m_cup->m_shadow = true;
+    m_cup->m_snap = true;
+    ref<Vsprite> cupMark = sprite2d(m_map, 25, cx, cz, 0, 5461);
+    cupMark->m_snap = true;
+    cupMark->setScale(5461);
+    m_golfer = spriteTerrain(49, tx, tz, 65532, 32768);
+    m_golfer->setScaleMax(32768);
+    m_golfer->m_shadow = true;
+}
+
+void Golf::placeScenery() {
+    for (const Scenery& s : kScenery[m_course]) spriteTerrainRot(s.image, s.a, s.b, s.size, 1, s.shadow);
+}
+
+void Golf::terrainInit(ref<String> name) {
+    if (m_terrainName && (name == m_terrainName || name->equals(m_terrainName))) return;
+    m_terrainName = name;
+    if (!m_terrain) {
+        m_terrain = new VpolyTerrain();
+    } else {
+        m_terrain->off();
+    }
+    m_phob->setGround(m_terrain);
+    Vphob::m_gravity = -359834;
+    m_perspective->m_ground = m_terrain;
+    m_perspective->m_texLib = m_images;
+    m_terrain->setZ(0x7FFFFF);
+    m_mapReader->make(m_terrain, name, 512, 512, 16900, 48, 0);
+    int water = m_terrain->classify(m_images, m_course);
+    if (water >= 0) m_perspective->m_waterIndex = water;
+    m_terrain->makeHeight();
+    m_map = new Vsprite();
+    m_map->setZ(0x7FFFFF);
+    m_terrain->setScale(32768);
+    m_map->add(m_terrain);
+    m_map->setScale((m_width > m_height ? m_width : m_height) * 64);
+}
+
+void Golf::sizeInit() {
+    if (m_perspective) {
+        remove(m_perspective);
+        m_perspective->destroy();
+    }
+    m_perspective = new Vterrain(m_width, m_height, true);
+    m_terrainName = nullptr;
+    sizeInit2();
+    m_perspective->setZ(0x7FFFFF);
+}
+
+void Golf::sizeInit2() {
+    int h = m_height;
+    int horizon;
+    if (m_perspectiveMenu && m_perspectiveMenu->m_buttonSize != 0) {
+        horizon = h >> 2;
+        m_eyeHeight = (h >> 2) * 1706;
+    } else if (h > 400) {
+        horizon = h - 380;
+        m_eyeHeight = 218440;
+    } else if (h >= 294) {
+        horizon = h - 220;
+        m_eyeHeight = 141986;
+    } else if (h >= 161) {
+        horizon = h - 160;
+        m_eyeHeight = 101028;
+    } else {
+        horizon = h - 128 < 0 ? 0 : h - 128;
+        m_eyeHeight = 81915;
+    }
+    m_perspective->move(kCameraBack);
+    m_perspective->setHeight(m_eyeHeight);
+    m_eyeMin = m_perspective->getWy();
+    m_perspective->move(-kCameraBack);
+    m_perspective->setHorizon(horizon);
+    m_perspective->setSkyGradient(static_cast<int>(0xFF005995), static_cast<int>(0xFF3399FF));
+}
+
+int Golf::screenResize() {
+    int applied = 0;
+    for (;;) {
+        int w = m_newWidth, h = m_newHeight;
+        if (w != m_width || h != m_height) {
+            ref<Vmenu> shown;
+            if (m_perspectiveMenu->isLinked()) {
+                shown = m_perspectiveMenu;
+            } else if (m_overheadMenu->isLinked()) {
+                shown = m_overheadMenu;
+            }
+            if (shown) shown->off();
+            m_mainMenu->off();
+            m_clubMenu->off();
+            m_infoPanel->off();
+            Viewport::setWidthHeight(w, h);
+            if (m_perspective) {
+                m_perspective->setWidthHeight(w, h);
+                sizeInit2();
+            }
+            if (m_map) m_map->setScale((w > h ? w : h) * 64);
+            overheadScrollChange();
+            if (shown && shown->m_buttonSize != 0) {
+                if (!m_menuHidden) {
+                    m_infoPanel->off();
+                    menuShow(shown);
+                } else {
+                    menuShow(shown);
+                    menuHide(shown);
+                }
+            }
+            applied = 1;
+        }
+        if (!m_rotating) return applied;
+        if (!isRunning()) return applied;
+        render();
+        waitMs(32);
+    }
+}
+
+ref<Vsprite> Golf::sprite2d(ref<Vsprite> parent, int image, int x, int y, int id, int minScale) {
+    ref<Vsprite> s = new Vsprite();
+    s->setImage(m_images, image);
+    s->setXyi(x, y);
+    s->setId(id);
+    s->setScaleMin(minScale);
+    parent->add(s);
+    return s;
+}
+
+ref<Vsprite> Golf::spriteTerrain(int image, int x, int z, int size, int minScale) {
+    ref<Vsprite> s = new Vsprite();
+    spriteTerrainf(s, image, x * 32768, z * 32768, size, minScale);
+    return s;
+}
+
+void Golf::spriteTerrainf(ref<Vsprite> s, int image, int x, int z, int size, int minScale) {
+    s->setImage(m_images, image);
+    ref<Vpicture> p = m_images->getPicture(image);
+    int height = p ? p->m_height : 0;
+    // Sized so that the picture is `size` tall in the world.
+    if (height > 0) s->setScale(static_cast<int>((int64_t(size) * 32768) / (int64_t(height) * 32768)));
+    s->setScaleMin(minScale);
+    s->setWxyz(x, m_terrain ? m_terrain->getHeight(x, z) : 0, z);
+    m_perspective->add(s);
+}
+
+ref<Vsprite> Golf::spriteTerrainRot(int image, int a, int b, int size, int minScale, bool shadow) {
+    ref<Vsprite> s = new Vsprite();
+    int x = m_ball->getWx() + m_perspective->rotateX(a, b);
+    int z = m_ball->getWz() + m_perspective->rotateZ(a, b);
+    spriteTerrainf(s, image, x, z, size, minScale);
+    s->m_shadow = shadow;
+    return s;
+}

@@ -1,0 +1,291 @@
+// The main menu with the title screen, the new-game and club menus, the
+// restyled list menus, and showing, hiding and feeding the control menus.
+#include "Golf.h"
+
+#include "Vilib.h"
+#include "Vmenu.h"
+#include "Vpicture.h"
+#include "Vterrain.h"
+#include "Vtext.h"
+
+namespace {
+
+// Credit lines shown after the title screen, below those of the title screen.
+const char* const kLateCredits[] = {
+    "Courses, art and sound", "made by the team.", "Built with SDL2,", "SDL_mixer, libpng,", "libjpeg-turbo,",
+    "FreeType and cairo.", "Type: DejaVu Sans.", nullptr,
+};
+
+}  // namespace
+
+void Golf::menuMakeMain(ref<Vmenu> menu) {
+    m_mainMenu = menu;
+    menu->add(String::intern("New Game"));
+    if (m_canResume) menu->add(String::intern("Resume"));
+    m_soundItem = menu->add(String::intern(m_soundOff ? "Sound: off" : "Sound: on"));
+    menu->add(String::intern("Help"));
+    menu->add(String::intern("About"));
+    mend(menu);
+}
+
+void Golf::menuMain() {
+    if (!m_mainMenu->isLinked()) showMainMenu();
+    char k = menuKey(m_mainMenu, keyGet());
+    switch (k) {
+        case 'R': case '9': case 6:
+            if (m_perspective && m_perspective->isLinked()) {
+                m_state = 6;
+            } else {
+                loadStoredRound();
+                m_state = 2;
+            }
+            leaveMainMenu();
+            break;
+        case 'N':
+            m_mainMenu->off();
+            if (menuNewGame()) leaveMainMenu();
+            break;
+        case 'S': soundOn(m_soundOff); break;
+        case 'H': help(); break;
+        case 'A': about(); break;
+        default: break;
+    }
+}
+
+void Golf::showMainMenu() {
+    bool nothing = false;
+    if (!m_perspective) {
+        titleScreen();
+        nothing = m_hole == 0 && m_strokes == 0;
+    }
+    if (m_canResume == nothing) {
+        m_canResume = !nothing;
+        m_mainMenu->removeAllStar();
+        m_mainMenu->setWidthHeight(0, 0);
+        menuMakeMain(m_mainMenu);
+        m_mainMenu->select(m_canResume ? 'R' : 'N');
+    }
+    addCenter(m_mainMenu);
+}
+
+void Golf::leaveMainMenu() {
+    m_mainMenu->off();
+    render();
+    setColor(0);
+    setColorGradient(0);
+}
+
+void Golf::titleScreen() {
+    setColor(static_cast<int>(0xFF005995));
+    setColorGradient(static_cast<int>(0xFF3399FF));
+    ref<Vsprite> title = new Vsprite(this, m_images, 0, 0, 0);
+    int panelY = m_height - m_aboutPanel->getHeight() - (m_height > 240 ? 32 : 0);
+    m_aboutPanel->setXyi((m_width - m_aboutPanel->getWidth()) >> 1, panelY);
+    addTail(m_aboutPanel);
+    title->center(0, 0, m_width, panelY);
+    render();
+    waitMs(0);
+    sound(String::intern("music"));
+    m_images->deletePicture(0);
+    removeAll();
+    addCredits(kLateCredits);
+    setColor(0);
+    setColorGradient(0);
+    sizeInit();
+    loadStoredRound();
+    holeInit0();
+    m_mainMenu->select('R');
+    m_state = 9;
+    waitMs(500);
+    flush();
+}
+
+void Golf::addCredits(const char* const* lines) {
+    for (; *lines; lines++) m_aboutPanel->addCenterBs(String::intern(*lines));
+}
+
+void Golf::about() {
+    m_mainMenu->off();
+    m_aboutPanel->setColor(static_cast<int>(0x80008080));
+    addCenter(m_aboutPanel);
+    render();
+    while (isRunning() && !keyPressed()) {
+        if (screenResize()) break;
+        waitMs(32);
+    }
+    m_aboutPanel->off();
+}
+
+bool Golf::menuNewGame() {
+    ref<Vmenu> menu = new Vmenu();
+    menu->add(String::intern("1 Brambleton Classic"));
+    menu->add(String::intern("2 Dedadu Dodir"));
+    menu->add(String::intern("3 Ruzivavu Zuvid"));
+    menu->select('1' + m_course);
+    menu->add(String::intern(m_golferImage == 32 ? "Player: Male" : "Player: Female"));
+    menu->add(String::intern("Back"));
+    mend(menu);
+    addCenter(menu);
+    bool chosen = false;
+    while (isRunning()) {
+        if (screenResize()) {
+            menu->off();
+            addCenter(menu);
+        }
+        char k = menuKey(menu, keyGet());
+        if (k >= '1' && k <= '3') {
+            m_course = k - '1';
+            m_hole = 0;
+            m_roundScore = 0;
+            m_state = 2;
+            prefSave();
+            chosen = true;
+            break;
+        }
+        if (k == 'B' || k == '9' || k == 6 || k == 7) break;
+        if (k == 'P') {
+            bool female = m_golferImage == 32;
+            m_golferImage = female ? 55 : 32;
+            mcenter(menu->getSelectedText(), String::intern(female ? "Player: Female" : "Player: Male"));
+            prefSave();
+            if (m_golfer) m_golfer->setImage(m_club == 10 ? m_golferImage + 17 : m_golferImage);
+        }
+        render();
+        waitMs(32);
+    }
+    menu->off();
+    menu->removeAllStar();
+    return chosen;
+}
+
+void Golf::menuClub() {
+    m_clubMenu->selectOrdinal(m_club);
+    menuShow(m_clubMenu);
+    char k = 0;
+    while (k == 0) {
+        if (!isRunning()) {
+            menuOff(m_clubMenu);
+            return;
+        }
+        if (screenResize()) menuShow(m_clubMenu);
+        render();
+        waitMs(16);
+        k = menuKey(m_clubMenu, keyGet());
+    }
+    if (k != '0') clubSelect(m_clubMenu->selectedOrdinal());
+    menuOff(m_clubMenu);
+}
+
+void Golf::menuShow(ref<Vmenu> menu) {
+    if (menu->getWidth() != 0) menu->off();
+    if (!menu->isLinked()) {
+        if (menu->m_buttonSize != 0) menu->resize(m_width, m_height - m_infoPanel->getHeight() + 16);
+        addTail(menu);
+    }
+    int x = menu->m_buttonSize == 0 ? m_width - menu->getWidth() : 0;
+    menu->setXyi(x, m_height - menu->getHeight());
+    addTail(m_infoPanel);
+}
+
+void Golf::menuHide(ref<Vmenu> menu) {
+    m_menuHidden = true;
+    if (menu->m_buttonSize == 0) {
+        menu->off();
+    } else {
+        menu->erase();
+        menuHidePos(menu);
+    }
+    m_infoPanel->off();
+}
+
+void Golf::menuHidePos(ref<Vmenu> menu) {
+    ref<Vsprite> first = menu->getChild();
+    if (!first) return;
+    int bx = first->getX() >> 15;
+    first->setXyi(bx, 0);
+    menu->setWidthHeight(menu->m_buttonSize, menu->m_buttonSize);
+    menu->setXyi(0, m_height - menu->m_buttonSize - bx);
+}
+
+// A hidden button menu shows its first button in the bottom-left corner.
+void Golf::showHiddenButton(ref<Vmenu> menu) {
+    if (!menu->isLinked()) {
+        if (menu->m_buttonSize != 0) menu->resize(m_width, m_height - m_infoPanel->getHeight() + 16);
+        addTail(menu);
+    }
+    menuHidePos(menu);
+}
+
+char Golf::menuKey(ref<Vmenu> menu, char k) {
+    int tx = m_touchX, ty = m_touchY;
+    char result = menu->key(k, tx, ty);
+    if (tx != 0 || ty != 0) {
+        m_touchX = 0;
+        m_touchY = 0;
+        render();
+    }
+    return result;
+}
+
+void Golf::menuOff(ref<Vmenu> menu) {
+    menu->off();
+    m_infoPanel->off();
+}
+
+void Golf::mcenter(ref<Vtext> entry, ref<String> text) {
+    if (!entry) return;
+    entry->setText(text);
+    if (!entry->isLinked()) return;
+    ref<Vsprite> button = entry->getParent()->getChild();
+    int width = button ? button->getWidth() : 0;
+    entry->setXyi((width - entry->getWidth()) >> 1, entry->getY() >> 15);
+}
+
+void Golf::mend(ref<Vmenu> menu) {
+    bool small = m_width < 320 || m_height < 320;
+    ref<Vsprite> selected = menu->m_selected;
+    // Take the entries out of the menu; each comes back on a button in a slot.
+    ref<Vsprite> entries = menu->m_child;
+    menu->m_child = nullptr;
+    for (ref<Vsprite> e = entries; e; e = e->m_next) e->m_parent = nullptr;
+    menu->setColor(0);
+    int picture = menu->getWidth() < 61 ? 23 : 24;
+    int avail = m_width - (m_height > m_width ? 20 : 0);
+    if (avail > m_height) avail = m_height;
+    int stretch = menu->getHeight() > 0 ? static_cast<int>((int64_t(avail) << 15) / menu->getHeight()) : 32768;
+    if (stretch > 49152) stretch = 49152;
+    while (entries) {
+        ref<Vsprite> e = entries;
+        entries = e->m_next;
+        e->m_next = nullptr;
+        ref<Vsprite> slot = mendEntry(menu, e, picture, stretch, small);
+        if (e == selected) menu->m_selected = slot;
+    }
+}
+
+ref<Vsprite> Golf::mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small) {
+    ref<Vsprite> slot = new Vsprite();
+    slot->setId(entry->getId());
+    menu->addTail(slot);
+    ref<Vsprite> button = new Vsprite();
+    button->setImage(m_images, picture);
+    int bw = button->getWidth(), bh = button->getHeight();
+    slot->setWidthHeight(bw, bh);
+    int y = fmul(stretch, entry->getY());
+    slot->setXy(0, y);
+    menu->setWidthHeight(bw, bh + (y >> 15));
+    bool icon = entry->getImage() != -1;
+    if (icon) {
+        ref<Vsprite> picture = new Vsprite();
+        picture->setImage(m_images, entry->getImage());
+        picture->setId(entry->getId());
+        picture->setAlpha(entry->getAlpha());
+        entry = picture;
+    }
+    int offset = !icon && small ? 1 : 0;
+    entry->setXyi((bw - entry->getWidth()) >> 1, ((bh - entry->getHeight() + 1) >> 1) + offset);
+    button->setZ(1);
+    slot->add(button);
+    slot->add(entry);
+    return slot;
+}

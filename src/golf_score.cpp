@@ -1,0 +1,152 @@
+// Scoring, the best rounds and the stored record (40 bytes, 16-bit values
+// low byte first): hole, round score, flags, reserved, course, 7 best rounds.
+#include "Golf.h"
+
+#include "Vdisplay.h"
+#include "Vfont.h"
+#include "Vtext.h"
+
+namespace {
+
+const char* const kCourseNames[3] = {"Brambleton Classic", "Dedadu Dodir", "Ruzivavu Zuvid"};
+const int kBest = 12;  // byte offset of the best rounds, 4 bytes each
+
+const char* titleFor(int underPar) {
+    switch (underPar) {
+        case 0: return "Par";
+        case 1: return "Birdie!";
+        case 2: return "Eagle!";
+        case 3: return "Double Eagle!";
+        default: return "Scorecard";
+    }
+}
+
+}  // namespace
+
+int Golf::prefRead(int offset) { return (m_prefs[offset] & 255) + 256 * (m_prefs[offset + 1] & 255); }
+
+void Golf::prefWrite(int offset, int value) {
+    m_prefs[offset] = static_cast<signed char>(value & 255);
+    m_prefs[offset + 1] = static_cast<signed char>((value >> 8) & 255);
+}
+
+void Golf::prefSave() {
+    prefWrite(0, m_hole);
+    prefWrite(10, m_course);
+    prefWrite(2, m_roundScore);
+    prefWrite(4, (m_soundOff ? 1 : 0) | (m_golferImage == 55 ? 2 : 0));
+    m_display->prefsWrite(String::intern("brambletongolf"), m_prefs);
+}
+
+// A record from another version or a damaged one: values out of range fall
+// back to the defaults and the best rounds keep only their sane entries.
+void Golf::sanitizePrefs() {
+    if (prefRead(0) > 17 || prefRead(10) > 2) {
+        prefWrite(0, 0);
+        prefWrite(2, 0);
+        prefWrite(10, 0);
+    }
+    prefWrite(4, prefRead(4) & 3);
+    int kept = 0;
+    for (int i = 0; i < 7; i++) {
+        int total = prefRead(kBest + 4 * i), course = prefRead(kBest + 4 * i + 2);
+        if (total == 0 || course > 2) continue;
+        prefWrite(kBest + 4 * kept, total);
+        prefWrite(kBest + 4 * kept + 2, course);
+        kept++;
+    }
+    for (; kept < 7; kept++) {
+        prefWrite(kBest + 4 * kept, 0);
+        prefWrite(kBest + 4 * kept + 2, 0);
+    }
+}
+
+void Golf::loadStoredRound() {
+    m_hole = prefRead(0);
+    m_roundScore = prefRead(2);
+    m_course = prefRead(10);
+}
+
+void Golf::scoreCard() {
+    m_state = 10;
+    scoreCard0(String::intern(titleFor(m_par[m_hole] - m_strokes)));
+    m_roundScore += m_strokes;
+    render();
+    m_hole += 1;
+    if (m_hole == 18) {
+        topInsert();
+        m_hole = 0;
+        m_roundScore = 0;
+    }
+    prefSave();
+    sound(String::intern("music"));
+}
+
+static void appendSigned(ref<StringBuffer> b, int value) {
+    b->append(value < 0 ? '-' : '+');
+    b->append(value < 0 ? -value : value);
+}
+
+void Golf::scoreCard0(ref<String> title) {
+    m_cardTitle->setText(title);
+    m_cardTitle->setXyi((m_card->getWidth() - m_cardTitle->getWidth()) >> 1, 0);
+    ref<StringBuffer> b = sbinit(String::intern("Hole "));
+    b->append(m_hole + 1);
+    b->append(String::intern(":\t"));
+    appendSigned(b, m_strokes - m_par[m_hole]);
+    m_cardHole->setText(b->toString());
+    m_cardStrokes->setNumber(m_strokes);
+    int par = 0;
+    for (int i = 0; i <= m_hole; i++) par += m_par[i];
+    b = sbinit(String::intern("Round:\t"));
+    appendSigned(b, m_roundScore + m_strokes - par);
+    m_cardRound->setText(b->toString());
+    m_cardScore->setNumber(m_roundScore + m_strokes);
+    addCenter(m_card);
+}
+
+void Golf::topInsert() {
+    int s = m_roundScore;
+    for (int i = 0; i < 7; i++) {
+        int total = prefRead(kBest + 4 * i);
+        if (total != 0 && total < s) continue;
+        for (int j = 6; j > i; j--) {
+            prefWrite(kBest + 4 * j, prefRead(kBest + 4 * (j - 1)));
+            prefWrite(kBest + 4 * j + 2, prefRead(kBest + 4 * (j - 1) + 2));
+        }
+        prefWrite(kBest + 4 * i, s);
+        prefWrite(kBest + 4 * i + 2, m_course);
+        return;
+    }
+}
+
+void Golf::topShow() {
+    ref<Vsprite> panel = new Vsprite(0, 0, 0, 0, static_cast<int>(0x80008080));
+    panel->setWidthHeight(Vtext::m_fontDefault->stringWidth(String::intern("\tRuzivavu Zuvid")), 0);
+    panel->addCenterBs(String::intern("Top Scores"));
+    for (int i = 0; i < 7; i++) {
+        int total = prefRead(kBest + 4 * i), course = prefRead(kBest + 4 * i + 2);
+        if (total == 0) {
+            panel->addBs(String::intern("--\t--"));
+            continue;
+        }
+        m_sb->setLength(0);
+        m_sb->append(total);
+        m_sb->append('\t');
+        if (course <= 2) m_sb->append(String::intern(kCourseNames[course]));
+        panel->addBs(m_sb->toString());
+    }
+    addCenter(panel);
+    while (isRunning()) {
+        if (screenResize()) {
+            panel->off();
+            addCenter(panel);
+        }
+        char k = keyGet();
+        if (k == 5 || k == 6 || k == 7 || k == '\n' || k == ' ' || k == '5') break;
+        render();
+        waitMs(32);
+    }
+    panel->off();
+    panel->removeAll();
+}

@@ -1,0 +1,227 @@
+// Whole holes played in the headless host on the real maps: the script taps
+// and presses keys as a player would, the test reads the game's state after.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "Golf.h"
+#include "HeadlessHost.h"
+#include "SoundLog.h"
+#include "Vdisplay.h"
+#include "Vmenu.h"
+#include "VpolyTerrain.h"
+#include "Vterrain.h"
+#include "Vtext.h"
+#include "Vector.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game whose first shot of a hole may be set up somewhere else.
+class TestGolf : public Golf {
+public:
+    void holeViewChange(int x, int z) override {
+        if (m_place && m_strokes == 0) {
+            auto place = m_place;
+            m_place = nullptr;
+            place(*this);
+            return;
+        }
+        Golf::holeViewChange(x, z);
+    }
+    std::function<void(TestGolf&)> m_place;
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("golf_game_" + std::to_string(getpid()));
+        fs::create_directories(m_dir / "prefs");
+        m_savedDir = InputStream::m_resourceDir;
+        InputStream::m_resourceDir = GOLF_DATA_DIR;
+        Vdisplay::m_prefsDir = (m_dir / "prefs").string();
+        Vdisplay::m_player = &m_sounds;
+        Vdisplay::forgetSounds();
+    }
+    void TearDown() override {
+        if (m_game) m_game->removeAllStar();
+        m_game = nullptr;
+        Vdisplay::m_player = nullptr;
+        InputStream::m_resourceDir = m_savedDir;
+        fs::remove_all(m_dir);
+    }
+
+    // Plays the script on hole `hole` of `course`; the game stays for inspection.
+    void play(int course, int hole, const std::string& script, int w = 480, int h = 320) {
+        HeadlessScript s;
+        std::istringstream in(script);
+        ASSERT_TRUE(s.parse(in, "script")) << s.m_error;
+        m_game = new TestGolf();
+        m_game->m_place = m_place;
+        HeadlessHost host(s, w, h, m_dir.string());
+        ref<TestGolf> game = m_game;
+        host.run([game, course, hole](IphoneView& view) {
+            game->init(new Vdisplay());
+            game->startAt(course, hole);
+            game->setWidthHeight(view.boundsWidth(), view.boundsHeight());
+            game->m_presenter = &view;
+            view.setViewport(game.get());
+            game->run();
+        });
+    }
+
+    int ballX() { return m_game->m_ball->getWx(); }
+    int ballZ() { return m_game->m_ball->getWz(); }
+    int yardsBetween(int ax, int az, int bx, int bz) {
+        double dx = (ax - bx) / 32768.0, dz = (az - bz) / 32768.0;
+        return static_cast<int>(std::sqrt(dx * dx + dz * dz));
+    }
+
+    fs::path m_dir;
+    std::string m_savedDir;
+    SoundLog m_sounds;
+    ref<TestGolf> m_game;
+    std::function<void(TestGolf&)> m_place;
+};
+
+// A full drive: the meter is stopped after one second (about half power).
+const char* kDrive =
+    "at 1500 key 5\n"
+    "at 2500 key 5\n"
+    "at 30000 end\n";
+
+TEST_F(GameTest, DriveFromTheFirstTeeSetsUpTheNextShot) {
+    for (int course = 0; course < 3; course++) {
+        play(course, 0, kDrive);
+        const int* row = Golf::m_holeCoords[course * 18];
+        EXPECT_EQ(m_game->m_state, 6) << course;
+        EXPECT_EQ(m_game->m_strokes, 1) << course;
+        int x = ballX(), z = ballZ();
+        EXPECT_GT(yardsBetween(x, z, row[0] << 15, row[1] << 15), 60) << course;
+        EXPECT_TRUE(x > 0 && z > 0 && x < (512 << 15) && z < (512 << 15)) << course;
+        // The camera stands behind the ball and the label tells the distance.
+        EXPECT_EQ(m_game->m_perspective->getWx() != x || m_game->m_perspective->getWz() != z, true);
+        int toCup = yardsBetween(x, z, row[2] << 15, row[3] << 15);
+        EXPECT_STREQ(m_game->m_distanceLabel->toString()->c_str(), "Yards ") << course;
+        EXPECT_NEAR(m_game->m_distanceLabel->getNumber(), toCup, 1) << course;
+        EXPECT_EQ(m_game->m_parLabel->getNumber(), 2) << course;
+        m_game->removeAllStar();
+    }
+}
+
+TEST_F(GameTest, OverheadViewAndBack) {
+    play(0, 0,
+         "at 1500 key 7\n"
+         "at 2000 end\n");
+    EXPECT_EQ(m_game->m_state, 4);
+    EXPECT_TRUE(m_game->m_map->isLinked());
+    EXPECT_FALSE(m_game->m_perspective->isLinked());
+    m_game->removeAllStar();
+    for (const char* back : {"9", "7"}) {
+        play(0, 0, std::string("at 1500 key 7\nat 2000 key ") + back + "\nat 3000 end\n");
+        EXPECT_EQ(m_game->m_state, 6) << back;
+        EXPECT_TRUE(m_game->m_perspective->isLinked()) << back;
+        EXPECT_FALSE(m_game->m_map->isLinked()) << back;
+        m_game->removeAllStar();
+    }
+}
+
+// Course 0's first tee lies 89 yards from the west edge: a drive turned a
+// quarter to the left by a finger drag of 128 pixels leaves the map.
+TEST_F(GameTest, BallOffTheMapIsOutOfBounds) {
+    play(0, 0,
+         "at 1000 down 240 150\n"
+         "at 1005 move 112 150\n"
+         "at 1010 up 112 150\n"
+         "at 2000 key 5\n"
+         "at 4000 key 5\n"
+         "at 20000 end\n");
+    const int* row = Golf::m_holeCoords[0];
+    EXPECT_EQ(m_game->m_strokes, 2);  // the shot and the penalty
+    EXPECT_EQ(m_game->m_state, 4);    // the overhead map shows where it went
+    ASSERT_TRUE(m_game->m_message);
+    EXPECT_STREQ(m_game->m_message->toString()->c_str(), "Out of bounds");
+    EXPECT_EQ(ballX() >> 15, row[0]);
+    EXPECT_EQ(ballZ() >> 15, row[1]);
+}
+
+// The first shot is played from half a yard before the cup, straight at it.
+TEST_F(GameTest, PuttDropsIntoTheCupAndShowsTheCard) {
+    m_place = [](TestGolf& g) {
+        g.m_ball->setWxyz(g.m_cup->getWx(), g.m_cup->getWy(), g.m_cup->getWz() + 16384);
+        g.Golf::holeViewChange(g.m_cup->getWx(), g.m_cup->getWz());
+    };
+    play(0, 0,
+         "at 1500 key 5\n"
+         "at 1800 key 5\n"
+         "at 8000 end\n");
+    EXPECT_EQ(m_game->m_state, 10);
+    EXPECT_TRUE(m_game->m_card->isLinked());
+    EXPECT_STREQ(m_game->m_cardTitle->toString()->c_str(), "Double Eagle!");
+    EXPECT_EQ(m_game->m_hole, 1);  // the record now names the next hole
+    EXPECT_EQ(m_game->m_roundScore, 1);
+}
+
+// The first shot rolls from the edge of the nearest water into it.
+TEST_F(GameTest, WaterCostsAStrokeAndReplaysFromWhereTheShotWasPlayed) {
+    int fromX = 0, fromZ = 0;
+    m_place = [&fromX, &fromZ](TestGolf& g) {
+        int tx = g.m_ball->getWx(), tz = g.m_ball->getWz();
+        int64_t best = -1;
+        int wx = 0, wz = 0;
+        for (int z = 4; z < 508; z += 2) {
+            for (int x = 4; x < 508; x += 2) {
+                if (g.m_terrain->getTexture(x << 15, z << 15) != 3) continue;
+                int64_t d = (int64_t(x << 15) - tx) * ((x << 15) - tx) / 32768 + (int64_t(z << 15) - tz) * ((z << 15) - tz) / 32768;
+                if (best < 0 || d < best) {
+                    best = d;
+                    wx = x;
+                    wz = z;
+                }
+            }
+        }
+        ASSERT_GE(best, 0);
+        // Walk back from the water towards the tee until the ground is dry and 2 yards on.
+        double dx = (tx / 32768.0 - wx), dz = (tz / 32768.0 - wz), len = std::sqrt(dx * dx + dz * dz);
+        dx /= len;
+        dz /= len;
+        double px = wx, pz = wz;
+        while (g.m_terrain->getTexture(int(px * 32768), int(pz * 32768)) == 3) {
+            px += dx * 0.25;
+            pz += dz * 0.25;
+        }
+        px += dx * 2;
+        pz += dz * 2;
+        fromX = int(px * 32768);
+        fromZ = int(pz * 32768);
+        g.m_ball->setWxyz(fromX, g.m_terrain->getHeight(fromX, fromZ), fromZ);
+        g.Golf::holeViewChange(wx << 15, wz << 15);
+        g.clubSelect(10);
+    };
+    play(0, 0,
+         "at 1500 key 5\n"
+         "at 2300 key 5\n"
+         "at 25000 end\n");
+    EXPECT_EQ(m_game->m_strokes, 2);
+    EXPECT_EQ(m_game->m_state, 6);
+    EXPECT_NEAR(ballX(), fromX, 2);
+    EXPECT_NEAR(ballZ(), fromZ, 2);
+}
+
+TEST_F(GameTest, ResizeDuringAHoleKeepsTheHole) {
+    play(0, 2,
+         "at 1500 resize 320 480\n"
+         "at 2500 shot turned.png\n"
+         "at 3000 end\n");
+    EXPECT_EQ(m_game->m_hole, 2);
+    EXPECT_EQ(m_game->m_state, 6);
+    EXPECT_EQ(m_game->m_width, 320);
+    EXPECT_EQ(m_game->m_perspective->getWidth(), 320);
+    EXPECT_TRUE(m_game->m_perspectiveMenu->isLinked());
+}
+
+}  // namespace
