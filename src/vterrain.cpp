@@ -131,11 +131,18 @@ int Vterrain::m_threads = defaultThreads();
 struct HeightField {
     const unsigned char* cells = nullptr;
     int outside = 0;
+    uint32_t bound = 0;  // x and z below 255 cells; 0 without a height map
+
+    void set(const ref<VpolyTerrain>& g) {
+        bool whole = g->m_heights.length == VpolyTerrain::CELLS * VpolyTerrain::CELLS;
+        cells = whole ? reinterpret_cast<const unsigned char*>(g->m_heights.a) : nullptr;
+        bound = whole ? (VpolyTerrain::CELLS - 1) << 16 : 0;
+        outside = g->m_outsideHeight;
+    }
 
     int at(int x, int z) const {
-        unsigned i = static_cast<unsigned>(x >> 16), j = static_cast<unsigned>(z >> 16);
-        if (i > 254 || j > 254 || !cells) return outside;
-        const unsigned char* c = cells + (j << 8) + i;
+        if (static_cast<uint32_t>(x) >= bound || static_cast<uint32_t>(z) >= bound) return outside;
+        const unsigned char* c = cells + ((z >> 16) << 8) + (x >> 16);
         int h00 = c[0], h10 = c[1], h01 = c[256], h11 = c[257];
         int fx = (x >> 4) & 4095, fz = (z >> 4) & 4095;
         int top = (h10 - h00) * fx + (h00 << 12);
@@ -167,10 +174,7 @@ struct Vterrain::Columns {
     };
 
     void prepare(const ref<VpolyTerrain>& g, const ref<Vilib>& lib) {
-        heights.cells = g->m_heights.length == VpolyTerrain::CELLS * VpolyTerrain::CELLS
-                            ? reinterpret_cast<const unsigned char*>(g->m_heights.a)
-                            : nullptr;
-        heights.outside = g->m_outsideHeight;
+        heights.set(g);
         for (int i = 0; i < Vpolyn::MAX_COLORS; i++) textures[i] = plainTexture();
         for (int i = 0; i < g->m_ncolors && i < Vpolyn::MAX_COLORS; i++) textures[i] = texture(g, lib, i);
         if (waterIndex < 0 || waterIndex >= Vpolyn::MAX_COLORS) waterIndex = 0;
@@ -185,54 +189,67 @@ struct Vterrain::Columns {
         return p->m_pixels.a;
     }
 
+    // The one-interval point-query cache of a thread's map, held in
+    // registers while a ray marches; refreshed after each map query.
+    struct Cache {
+        int row, left, right, color;
+        explicit Cache(const VpolyTerrain* g)
+            : row(g->m_cacheRow), left(g->m_cacheLeft), right(g->m_cacheRight), color(g->m_cacheColor) {}
+    };
+
     // Colour index at ray point (X, Z): the water off the map, else the
     // map's point query, answered by its one-interval cache where it can.
-    int colorAt(VpolyTerrain* g, int X, int Z) const {
+    int colorAt(VpolyTerrain* g, Cache& cache, int X, int Z) const {
         if (static_cast<uint32_t>(X) > 0xFFFFFFu || static_cast<uint32_t>(Z) > 0xFFFFFFu) return waterIndex;
         int q = X >> 11;
-        if ((Z >> 15) == g->m_cacheRow && g->m_cacheLeft <= q && q < g->m_cacheRight) return g->m_cacheColor;
-        return g->getXy2(X, Z) & (Vpolyn::MAX_COLORS - 1);
+        if ((Z >> 15) == cache.row && cache.left <= q && q < cache.right) return cache.color;
+        int color = g->getXy2(X, Z) & (Vpolyn::MAX_COLORS - 1);
+        cache = Cache(g);
+        return color;
     }
 
     // The ground pixel at ray point (X, Z) with ground height H, distance t.
-    int groundPixel(Cursor& cur, int X, int Z, int H, int t) const {
-        VpolyTerrain* g = cur.ground;
-        int texel = textures[colorAt(g, X, Z)][((Z >> 13) & 63) * TEXTURE_SIDE + ((X >> 13) & 63)];
+    int groundPixel(VpolyTerrain* g, Cache& cache, int X, int Z, int H, int t) const {
+        int texel = textures[colorAt(g, cache, X, Z)][((Z >> 13) & 63) * TEXTURE_SIDE + ((X >> 13) & 63)];
         // Ground falling away to the south-east is lit, rising ground shaded.
         int s = (H - heights.at(X + 32768, Z + 32768)) >> 1;
-        if (s != 0) texel = g->shade(texel, s);
+        if (s != 0) texel = g->VpolyTerrain::shade(texel, s);
         return static_cast<int>((static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>(t >> 5) << 24));
     }
 
-    // Marches the ray of column x upwards from row bottom; returns the row
-    // above the topmost ground pixel painted; p follows the painted pixels.
-    int march(Cursor& cur, int x, int& p) const {
+    // Marches the ray of column x upwards from row bottom, painting ground
+    // rows; returns the row above the topmost ground pixel painted, and in
+    // p the frame index of the last pixel passed. The stride multiplier m
+    // runs from 1 to 32 sixteenths of a map pixel; the rise of the next row's
+    // ray per step is 4 m.
+    int march(VpolyTerrain* g, int x, int& p) const {
+        Cache cache(g);
+        const HeightField ground = heights;
+        int* const out = frame;
+        const int limit = top * stride, rowStep = stride;
         int row = bottom;
         int u = (x - (stride >> 1)) * 4;
         int dX = ((u * cs) >> 15) - ((-sn) >> 4);
         int dZ = ((u * sn) >> 15) + ((-cs) >> 4);
         int X = cx + RAY_START * dX, Z = cz + RAY_START * dZ, Y = cy - 512 * (bottom - hz);
         int dY = -4 * (bottom - hz);
-        int lift = 4 * RAY_START, liftStep = 4, m = 1, t = RAY_START;
+        int lift = 4 * RAY_START, m = 1, t = RAY_START;
+        int q = p;
         bool grow = true;
-        int limit = top * stride;
         do {
             X += dX;
             Z += dZ;
             Y += dY;
-            int H = heights.at(X, Z);
+            int H = ground.at(X, Z);
             int d = H - Y;
             if (d <= 0) {
                 // Above the ground: stride out further after two misses running.
+                lift += 4 * m;
                 if (grow && m <= 31) {
                     m *= 2;
-                    lift += liftStep;
-                    liftStep *= 2;
                     dX *= 2;
                     dY *= 2;
                     dZ *= 2;
-                } else {
-                    lift += liftStep;
                 }
                 grow = true;
             } else if (m > 1 && d > lift) {
@@ -242,29 +259,29 @@ struct Vterrain::Columns {
                 Z -= dZ;
                 t -= m;
                 m >>= 1;
-                liftStep >>= 1;
                 dX >>= 1;
                 dY >>= 1;
                 dZ >>= 1;
                 grow = false;
             } else {
-                int pixel = groundPixel(cur, X, Z, H, t);
+                int pixel = groundPixel(g, cache, X, Z, H, t);
                 while (Y < H) {
-                    p -= stride;
-                    if (p < limit) {
+                    q -= rowStep;
+                    if (q < limit) {
                         t = RAY_END;
                         break;
                     }
-                    frame[p] = pixel;
-                    dY += liftStep;
+                    out[q] = pixel;
+                    dY += 4 * m;
                     Y += lift;
                     row--;
                 }
-                lift += liftStep;
+                lift += 4 * m;
                 grow = false;
             }
             t += m;
         } while (t < RAY_END);
+        p = q;
         return row;
     }
 
@@ -272,7 +289,7 @@ struct Vterrain::Columns {
         int prevTop = std::max<int>(colTop[x], top);
         int p = bottom * stride + x;
         int row = bottom;
-        if (cur.ground && prevTop - 2 < bottom) row = march(cur, x, p);
+        if (cur.ground && prevTop - 2 < bottom) row = march(cur.ground, x, p);
         if (top == 0) colTop[x] = static_cast<short>(row);
         // In the own buffer the rows above the last ground top are sky already.
         int limit = ownBuffer ? prevTop : top;
