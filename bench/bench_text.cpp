@@ -2,6 +2,9 @@
 // and a page of wrapped text in the 16-pixel font onto a 480 x 320 frame.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 #include "Vtext.h"
@@ -79,5 +82,30 @@ void BM_drawWrapped40Lines(benchmark::State& state) {
     state.counters["lines"] = t->getHeight() / font16()->getHeight();
 }
 BENCHMARK(BM_drawWrapped40Lines);
+
+// The help screen's load: a megabyte of text read, wrapped and measured.
+void BM_setFile1MB(benchmark::State& state) {
+    char dir[] = "/tmp/bench_text_XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string path = std::string(dir) + "/big.txt";
+    std::string text = repeated(1 << 20);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    ref<Vtext> t = textOf("");
+    InputStream::m_resourceDir = dir;
+    for (auto _ : state) {
+        t->setWidthHeight(228, 0);
+        t->setFile(String::intern("big.txt"));
+    }
+    InputStream::m_resourceDir = GOLF_DATA_DIR;
+    std::remove(path.c_str());
+    rmdir(dir);
+    state.counters["lines"] = t->getHeight() / font16()->getHeight();
+}
+BENCHMARK(BM_setFile1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
