@@ -1,5 +1,6 @@
 // The costs of text: measuring, re-measuring a long text, and drawing lines
-// and a page of wrapped text in the 16-pixel font onto a 480 x 320 frame.
+// and a page of wrapped text in the 16-pixel font onto a 480 x 320 frame, and
+// loading a long help file.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
