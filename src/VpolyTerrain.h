@@ -28,6 +28,7 @@ public:
 
     // Ground height at map point (x, z), 17.15; m_outsideHeight off the height map.
     int getHeight(int x, int z);
+    using Vpolyn::getHeight;
 
     // What a fill colour means on a course (0, 1 or 2).
     struct Ground {

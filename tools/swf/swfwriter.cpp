@@ -10,7 +10,8 @@ namespace {
 
 // Edge records hold deltas of at most 17 signed bits.
 constexpr int MAX_DELTA = 65535;
-constexpr int SWF_VERSION = 8;
+// Version 6: DefineShape3 with RGBA colours, and no file attributes tag needed.
+constexpr int SWF_VERSION = 6;
 
 void writeColor(BitWriter& w, uint32_t argb) {
     w.u8((argb >> 16) & 255);
@@ -302,7 +303,7 @@ bool Writer::save(const std::string& path) const { return saveFile(path, bytes()
 bool saveFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return fclose(f) == 0 && ok;
 }
 
