@@ -309,11 +309,11 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs the game on a script; the exit status, with its output in m_output.
-    int golf(const std::string& script, const std::string& shots) {
+    int golf(const std::string& script, const std::string& shots, const std::string& data = GOLF_DATA_DIR) {
         std::ofstream(m_dir / "script.txt") << script;
         std::string command = std::string(GOLF_BINARY) + " --headless --size 480x320 --script " +
                               (m_dir / "script.txt").string() + " --shots " + (m_dir / shots).string() + " --data " +
-                              GOLF_DATA_DIR + " --prefs " + (m_dir / "prefs").string() + " > " +
+                              data + " --prefs " + (m_dir / "prefs").string() + " > " +
                               (m_dir / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(m_dir / "out.txt");
@@ -356,6 +356,12 @@ TEST_F(GolfRun, TitleThenMenuRunsRepeatExactly) {
         std::string bytesA((std::istreambuf_iterator<char>(a)), {}), bytesB((std::istreambuf_iterator<char>(b)), {});
         EXPECT_EQ(bytesA, bytesB) << shot;
     }
+}
+
+TEST_F(GolfRun, MissingDataFolderIsNamed) {
+    std::string missing = (m_dir / "nowhere").string();
+    EXPECT_EQ(golf("at 0 end\n", "f", missing), 1);
+    EXPECT_EQ(m_output, "golf: the data folder " + missing + " does not exist (use --data DIR)\n");
 }
 
 TEST_F(GolfRun, MalformedScriptStopsBeforeTheStart) {
