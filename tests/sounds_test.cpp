@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "Vtext.h"
 #include "description.h"
 #include "synth.h"
+#include "wavfile.h"
 
 namespace {
 
@@ -210,6 +212,44 @@ TEST(SoundSynth, NormalisesAndFades) {
         EXPECT_EQ(s.front(), 0);
         EXPECT_EQ(s.back(), 0);
     }
+}
+
+// The viewer's reader takes back what the builder wrote, and refuses every
+// damaged copy without reading past the bytes it has.
+TEST(WavFile, ReadsWhatItWritesAndRefusesDamage) {
+    std::string path = (std::filesystem::temp_directory_path() / "golf_sounds_test.wav").string();
+    WavSound written;
+    written.rate = 22050;
+    written.samples = {0, 1, -1, 32767, -32768, 1234};
+    ASSERT_TRUE(writeWav(path, written));
+    WavSound read;
+    std::string error;
+    ASSERT_TRUE(readWav(path, read, error)) << error;
+    EXPECT_EQ(read.rate, 22050);
+    EXPECT_EQ(read.samples, written.samples);
+
+    std::vector<uint8_t> good = readBytes(path);
+    auto damaged = [&](size_t at, uint8_t value) {
+        std::vector<uint8_t> b = good;
+        b[at] = value;
+        return b;
+    };
+    std::vector<std::vector<uint8_t>> bad = {
+        std::vector<uint8_t>(good.begin(), good.begin() + 40),  // cut inside the data header
+        std::vector<uint8_t>(good.begin(), good.end() - 2),     // data shorter than its size
+        damaged(0, 'X'),                                        // not RIFF
+        damaged(20, 3),                                         // not PCM
+        damaged(22, 2),                                         // stereo
+        damaged(34, 8),                                         // 8-bit
+        damaged(43, 0x7F),                                      // data size past the end
+        damaged(19, 0x7F),                                      // fmt size past the end
+    };
+    for (size_t i = 0; i < bad.size(); i++) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bad[i].data()),
+                                                    static_cast<std::streamsize>(bad[i].size()));
+        EXPECT_FALSE(readWav(path, read, error)) << "damaged copy " << i;
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace
