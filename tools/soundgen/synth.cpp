@@ -213,7 +213,7 @@ void applyEcho(const Voice& v, int rate, std::vector<double>& samples) {
 void renderVoice(const Voice& v, int rate, size_t total, std::vector<float>& mix) {
     std::vector<double> voice(total, 0.0);
     for (const Instance& in : instancesOf(v)) {
-        if (in.start * rate >= total) continue;
+        if (in.start < 0 || in.start * rate >= total) continue;
         size_t first = static_cast<size_t>(in.start * rate);
         double seconds = std::min(voiceSeconds(v), static_cast<double>(total - first) / rate);
         std::vector<double> samples(static_cast<size_t>(seconds * rate), 0.0);
