@@ -25,7 +25,7 @@ float blades(int x, int y, uint32_t seed, int length, int dx, int dy) {
 
 Rgb grass(int x, int y, Rgb dark, Rgb light, uint32_t seed, float mottle, float grain, int bladeLen) {
     float u = unit(x), v = unit(y);
-    float m = fbm(u, v, 4, 4, seed);
+    float m = fbm(u, v, 4, 4, seed, 0.75f);  // weight on the fine octaves: no blotches to repeat
     float b = blades(x, y, seed + 11, bladeLen, 0, 1);
     float t = 0.5f + (m - 0.5f) * mottle * 2.2f + (b - 0.5f) * grain * 2.0f;
     float fleck = hash01(x, y, seed + 5);
@@ -37,9 +37,9 @@ Rgb grass(int x, int y, Rgb dark, Rgb light, uint32_t seed, float mottle, float 
 Raster rough() {
     Raster r(kSize, kSize);
     r.fill([](int x, int y) {
-        Rgb c = grass(x, y, rgb(0x2E5418), rgb(0x6A9A34), 101, 0.55f, 0.55f, 3);
+        Rgb c = grass(x, y, rgb(0x2E5418), rgb(0x6A9A34), 101, 0.4f, 0.55f, 3);
         float clump = fbm(unit(x), unit(y), 8, 2, 133);
-        return scale(c, 0.86f + 0.28f * clump);
+        return scale(c, 0.9f + 0.2f * clump);
     });
     return r;
 }
@@ -120,7 +120,7 @@ Raster woodlandFloor() {
 // Long meadow rough outside the holes: darker, with clover and a few flowers.
 Raster meadow() {
     Raster r(kSize, kSize);
-    r.fill([](int x, int y) { return grass(x, y, rgb(0x24461A), rgb(0x4E7E2C), 909, 0.6f, 0.6f, 4); });
+    r.fill([](int x, int y) { return grass(x, y, rgb(0x24461A), rgb(0x4E7E2C), 909, 0.35f, 0.6f, 3); });
     scatter(kSize, 14, 919, 0.8f, 1.3f, 1.0f, [&](int px, int py, float lx, float ly, const Splat& s) {
         float d = lx * lx + ly * ly;
         if (d > 1) return;
@@ -155,7 +155,7 @@ Raster scrub() {
 
 // Dry desert floor: red-brown sand with wind ripples and scattered pebbles.
 Raster desertFloor() {
-    Raster base = sand(rgb(0x94603A), rgb(0xB07A4C), 707, 0.45f);
+    Raster base = sand(rgb(0x94603A), rgb(0xB07A4C), 707, 0.18f);
     Raster r(kSize, kSize);
     r.fill([&](int x, int y) {
         Rgb c = base.at(x, y);
@@ -181,12 +181,12 @@ Raster heather() {
     Raster r(kSize, kSize);
     r.fill([](int x, int y) {
         float u = unit(x), v = unit(y);
-        float m = fbm(u, v, 4, 4, 1010);
+        float m = fbm(u, v, 8, 3, 1010, 0.7f);
         float b = blades(x, y, 1020, 3, 1, 1);
-        Rgb plant = mix(rgb(0x3C4A26), rgb(0x6A4664), std::clamp((m - 0.35f) * 2.5f, 0.0f, 1.0f));
+        Rgb plant = mix(rgb(0x44502C), rgb(0x74486E), std::clamp((m - 0.3f) * 1.8f, 0.0f, 1.0f));
         Rgb c = scale(plant, 0.72f + 0.5f * b);
         float f = hash01(x, y, 1030);
-        if (m > 0.5f && f > 0.93f) c = mix(c, rgb(0xB87AA8), 0.7f);
+        if (m > 0.45f && f > 0.9f) c = mix(c, rgb(0xB07AA4), 0.6f);
         return c;
     });
     return r;
@@ -208,7 +208,7 @@ Raster rock() {
         Rgb stone = mix(rgb(0x706C66), rgb(0x8C887E), hash01(c.id, 3, 1131));
         Rgb col = scale(stone, std::clamp(h.light(x, y, 1.6f), 0.75f, 1.25f) * (0.92f + 0.16f * hash01(x, y, 1141)));
         float crack = std::clamp((c.d2 - c.d1) * 10, 0.0f, 1.0f);
-        col = mix(scale(stone, 0.55f), col, 0.35f + 0.65f * crack);
+        col = mix(scale(stone, 0.72f), col, 0.5f + 0.5f * crack);
         float lichen = fbm(u, v, 8, 3, 1151);
         if (lichen > 0.64f) col = mix(col, rgb(0x8C9050), std::min(0.55f, (lichen - 0.64f) * 6));
         return col;
