@@ -113,14 +113,15 @@ Rgb readPng(const fs::path& path) {
     return img;
 }
 
-// Starts the game in a fresh X server, waits for its window, saves a
+// Starts the first hole in a fresh X server, waits for its window, saves a
 // screenshot (F12), clicks at window pixel (240, 400), which is game pixel
-// (120, 200) at scale 2, presses the right arrow twice, saves another,
+// (120, 200) at scale 2 (left of the ball: aim left), presses 7 (the
+// overhead map), saves another,
 // makes the window 640 x 480 (the screen turns to 320 x 240), saves a third,
 // and ends the game as the desktop does (SIGTERM closes the window).
 const char* kSmoke = R"(#!/bin/sh
 golf=$1 dir=$2
-SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 "$golf" --prefs "$dir/prefs" --shots "$dir" \
+SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 "$golf" --course 1 --prefs "$dir/prefs" --shots "$dir" \
     --data "$3" > "$dir/golf.log" 2>&1 &
 pid=$!
 win=""
@@ -136,7 +137,7 @@ xdotool key F12
 sleep 0.5
 xdotool mousemove --window "$win" 240 400 click 1
 sleep 0.5
-xdotool key Right Right
+xdotool key 7
 sleep 0.5
 xdotool key F12
 sleep 0.5
@@ -165,13 +166,12 @@ TEST(DesktopWindow, OpensUnderXvfbAndReactsToClicksKeysAndResizing) {
     ASSERT_EQ(before.width, 480) << output;
     ASSERT_EQ(before.height, 320);
     ASSERT_EQ(after.width, 480) << output;
-    // The engine's screen marks the touch and moves its ball 4 pixels a key.
-    EXPECT_NE(before.at(120, 200), after.at(120, 200));
+    // The overhead map replaced the view behind the ball.
     int moved = 0;
     for (int y = 0; y < 320; y++) {
-        for (int x = 180; x < 480; x++) moved += before.at(x, y) != after.at(x, y);
+        for (int x = 0; x < 480; x++) moved += before.at(x, y) != after.at(x, y);
     }
-    EXPECT_GT(moved, 0);
+    EXPECT_GT(moved, 480 * 320 / 2);
     Rgb turned = readPng(dir / "golf-003.png");
     EXPECT_EQ(turned.width, 320) << output;
     EXPECT_EQ(turned.height, 240);
