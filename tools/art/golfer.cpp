@@ -321,7 +321,7 @@ void paintTorso(Painter& pt, const Golfer& g, const Dimensions& dm, const Body& 
     // Belt line where the shirt is tucked in.
     Vec3 beltL = b.pelvis + b.up * (0.17 * dm.k) + b.waistFwd * (0.1 * dm.k);
     pt.limb(beltL + b.waistSide * (0.12 * dm.k), 0.014 * dm.k, beltL - b.waistSide * (0.12 * dm.k), 0.014 * dm.k, "belt", -0.02);
-    pt.limb(b.neck - b.up * (0.02 * dm.k), 0.06 * dm.k, b.neck + b.up * (0.01 * dm.k), 0.055 * dm.k, "collar", 0.0);
+    pt.limb(b.neck - b.up * (0.02 * dm.k), 0.055 * dm.k, b.neck, 0.05 * dm.k, "collar", 0.04);
 }
 
 void paintArms(Painter& pt, const Golfer&, const Dimensions& dm, const Body& b) {
@@ -400,14 +400,6 @@ void paintHead(Painter& pt, const Golfer& g, const Dimensions& dm, const Body& b
         cairo_close_path(cr);
         setLinear(cr, c.x - r, c.y - r, c.x + r, c.y + r, tone(cap, 1.05), tone(cap, 0.7));
         cairo_fill(cr);
-        if (hasCap) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, ox - uy * r * 2, oy + ux * r * 2);
-            cairo_line_to(cr, ox + uy * r * 2, oy - ux * r * 2);
-            setColor(cr, band);
-            cairo_set_line_width(cr, r * 0.25);
-            cairo_stroke(cr);
-        }
         cairo_restore(cr);
         // The brim, shading the face.
         Screen brim{c.x + fx * r * 0.95 + ux * r * (cut + 0.05), c.y + fy * r * 0.95 + uy * r * (cut + 0.05)};
@@ -417,7 +409,7 @@ void paintHead(Painter& pt, const Golfer& g, const Dimensions& dm, const Body& b
         cairo_scale(cr, r * 0.62, r * 0.2);
         cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
         cairo_restore(cr);
-        setColor(cr, tone(hasCap ? cap : band, 0.85));
+        setColor(cr, tone(band, 0.9));
         cairo_fill_preserve(cr);
         setColor(cr, tone(cap, 0.35), 0.8);
         cairo_set_line_width(cr, 0.6);
