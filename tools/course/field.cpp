@@ -48,7 +48,7 @@ public:
 
     Field run() {
         relief();
-        for (const Blob& b : m_map.patches) paint(blobBox(b, 4), blob(b, 1.6), Ground::Patch);
+        for (const Blob& b : m_map.patches) paint(blobBox(b, 0.4 * std::min(b.rx, b.rz) + 4), patch(b), Ground::Patch);
         for (const Hole& h : m_map.holes) roughAround(h);
         for (const Hole& h : m_map.holes) fairway(h);
         // Water crosses fairways; greens and bunkers may stand in it.
@@ -110,6 +110,14 @@ private:
         };
     }
 
+    // A patch of the course's own ground: a ragged outline, its wobble
+    // growing with its size, so large patches read as woods or heaths.
+    Distance patch(const Blob& b) const {
+        Distance inner = blob(b, 0);
+        double r = std::min(b.rx, b.rz);
+        return [=, this](Point p) { return inner(p) + edgeWobble(p, 0.4 * r, std::max(8.0, 0.6 * r)); };
+    }
+
     static Box blobBox(const Blob& b, double margin) {
         double r = std::max(b.rx, b.rz) + margin;
         return {b.centre.x - r, b.centre.z - r, b.centre.x + r, b.centre.z + r};
@@ -160,6 +168,9 @@ private:
         return d;
     }
 
+    // The fairway's edge swings in and out; its rough follows it.
+    double fairwayWobble(Point p) const { return edgeWobble(p, 2.4, 30); }
+
     Distance teeBox(const Hole& h) const {
         const HolePoints& hp = holePoints(m_map.course, h.number - 1);
         double dx = hp.aimX - hp.teeX, dz = hp.aimZ - hp.teeZ, len = std::hypot(dx, dz);
@@ -190,7 +201,7 @@ private:
         Box box;
         std::vector<float> d = pathDistance(h.fairway, h.rough + 3, box);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] < h.rough + edgeWobble(p, 2.0, 20)) f.ground[c] = Ground::Rough;
+            if (d[c] + fairwayWobble(p) < h.rough + edgeWobble(p, 1.2, 14)) f.ground[c] = Ground::Rough;
         });
         Blob g = greenShape(h);
         Distance gd = blob(g, h.greenWobble);
@@ -207,7 +218,7 @@ private:
         Box box;
         std::vector<float> d = pathDistance(h.fairway, 3, box);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] + edgeWobble(p, 1.4, 26) < 0) f.ground[c] = Ground::Fairway;
+            if (d[c] + fairwayWobble(p) < 0) f.ground[c] = Ground::Fairway;
         });
     }
 

@@ -28,11 +28,11 @@ bool onEastEdge(const Chain& c) {
 // lower line, each recorded by where the edge starts in the row and how far
 // it runs sideways to that line, kept in the order of those starts. So that
 // the record is exact and the order right, every chain is cut where it
-// crosses a row line, its turning points (the tops and bottoms of shapes)
-// and its ends are moved onto the nearest row line, and everything between
-// two such points becomes one straight edge: each edge then runs from one
-// row line to the next, or along one.
-std::vector<Twips> rowExact(const std::vector<Twips>& points) {
+// crosses a row line, and everything between two row lines becomes one
+// straight edge. The chains' turning points (the tops and bottoms of
+// shapes) and ends are kept, or with snapTurns moved onto the nearest row
+// line, so that each edge runs from one row line to the next, or along one.
+std::vector<Twips> rowExact(const std::vector<Twips>& points, bool snapTurns) {
     const int step = TWIPS_PER_YARD;
     std::vector<Twips> cut{points.front()};
     for (size_t k = 1; k < points.size(); k++) {
@@ -54,7 +54,8 @@ std::vector<Twips> rowExact(const std::vector<Twips>& points) {
     std::vector<Twips> out;
     for (size_t k = 0; k < cut.size(); k++) {
         if (!anchor(k)) continue;
-        Twips p{cut[k].x, int(std::lround(double(cut[k].y) / step)) * step};
+        Twips p = cut[k];
+        if (snapTurns) p.y = int(std::lround(double(p.y) / step)) * step;
         if (out.empty() || p.x != out.back().x || p.y != out.back().y) out.push_back(p);
     }
     return out;
@@ -62,7 +63,7 @@ std::vector<Twips> rowExact(const std::vector<Twips>& points) {
 
 }  // namespace
 
-MapShape buildShape(const std::vector<Chain>& chains, const std::vector<Level>& levels) {
+MapShape buildShape(const std::vector<Chain>& chains, const std::vector<Level>& levels, bool snapTurns) {
     MapShape out;
     for (const Level& l : levels) out.shape.addFill(fillColor(l));
     for (const Chain& c : chains) {
@@ -78,7 +79,7 @@ MapShape buildShape(const std::vector<Chain>& chains, const std::vector<Level>& 
             if (p.x != points.back().x || p.y != points.back().y) points.push_back(p);
         }
         if (points.size() < 2) continue;
-        std::vector<Twips> exact = rowExact(points);
+        std::vector<Twips> exact = rowExact(points, snapTurns);
         if (exact.size() < 2) continue;
         out.shape.moveTo(exact[0].x, exact[0].y);
         out.shape.setFills(f0, f1);

@@ -18,6 +18,7 @@ struct MapShape {
     int edges = 0;
 };
 
-MapShape buildShape(const std::vector<Chain>& chains, const std::vector<Level>& levels);
+// With snapTurns, the chains' turning points and ends move onto row lines.
+MapShape buildShape(const std::vector<Chain>& chains, const std::vector<Level>& levels, bool snapTurns);
 
 }  // namespace course

@@ -1,0 +1,43 @@
+#!/bin/sh
+# The course gallery: an overhead picture of every map (the game's map view
+# with the holes' tees, aim points and cups marked, and the ground classes
+# and height map beside it) and the view from every tee at 480 x 320, with
+# an index page.
+#
+#   tools/course/gallery.sh BUILD_DIR [OUT_DIR]
+#
+# OUT_DIR defaults to BUILD_DIR/course-gallery; open its index.html.
+set -e
+build=${1:?usage: gallery.sh BUILD_DIR [OUT_DIR]}
+out=${2:-$build/course-gallery}
+data=$build/data
+mkdir -p "$out"
+names="Brambleton Classic|Dedadu Dodir|Ruzivavu Zuvid"
+index=$out/index.html
+{
+  echo '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Brambleton Golf: the courses</title>'
+  echo '<style>body{background:#1d2b2b;color:#e8efe8;font-family:sans-serif;margin:16px}'
+  echo 'h1,h2{font-weight:normal}figure{display:inline-block;margin:4px 8px 12px 0;vertical-align:top}'
+  echo 'figcaption{font-size:13px;color:#b8c8c0}img{border:1px solid #4a6060;display:block}</style></head><body>'
+  echo '<h1>Brambleton Golf: the 54 holes</h1>'
+} > "$index"
+for course in 0 1 2; do
+  name=$(echo "$names" | cut -d'|' -f$((course + 1)))
+  echo "<h2>Course $course: $name</h2>" >> "$index"
+  for first in 1 4 7 10 13 16; do
+    map=c${course}_holes_${first}-$((first + 2))
+    "$build/tools/course/courseview" "$data" "$map" "$out/$map.png"
+    "$build/tools/swf/maprender" "$data/$map" "$out/$map" --course "$course" --data "$data" > /dev/null
+    echo "<div><figure><img src=\"$map.png\" width=512 height=512><figcaption>$map: tees blue, aim points yellow, cups red</figcaption></figure>" >> "$index"
+    echo "<figure><img src=\"${map}_classes.png\" width=256 height=256><figcaption>ground classes</figcaption></figure>" >> "$index"
+    echo "<figure><img src=\"${map}_height.png\" width=256 height=256><figcaption>height map</figcaption></figure></div><div>" >> "$index"
+    for hole in $first $((first + 1)) $((first + 2)); do
+      shot=c${course}_hole_$hole.png
+      "$build/tools/view3d/view3d" "$map" "$out/$shot" --data "$data" --course "$course" --hole "$hole" --size 480x320 > /dev/null
+      echo "<figure><img src=\"$shot\" width=480 height=320><figcaption>hole $hole from the tee</figcaption></figure>" >> "$index"
+    done
+    echo "</div>" >> "$index"
+  done
+done
+echo '</body></html>' >> "$index"
+echo "$index"
