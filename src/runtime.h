@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 class Object {
 public:
@@ -27,6 +28,7 @@ public:
     ref(const ref& o) : m_ptr(o.m_ptr) { retain(m_ptr); }
     ref(ref&& o) noexcept : m_ptr(o.m_ptr) { o.m_ptr = nullptr; }
     template <class U>
+        requires std::is_convertible_v<U*, T*>
     ref(const ref<U>& o) : m_ptr(o.get()) { retain(m_ptr); }
     ~ref() { release(m_ptr); }
 
