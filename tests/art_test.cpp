@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
+#include "figure.h"
+#include "noise.h"
 #include "sheet.h"
 
 namespace {
@@ -157,6 +160,71 @@ TEST(ArtLibraryFiles, StayUnderOneAndAHalfMegabytes) {
     }
     EXPECT_GT(files, 0);
     EXPECT_LT(total, 1536u * 1024);
+}
+
+// The art tool's own pieces: tileable noise and the golfers' motion file.
+TEST(ArtNoise, RepeatsExactlyAcrossTheTile) {
+    for (float u : {0.0f, 0.13f, 0.5f, 0.97f})
+        for (float v : {0.0f, 0.31f, 0.88f}) {
+            EXPECT_NEAR(art::fbm(u, v, 4, 4, 7), art::fbm(u + 1, v, 4, 4, 7), 1e-5);
+            EXPECT_NEAR(art::fbm(u, v, 4, 4, 7), art::fbm(u, v - 1, 4, 4, 7), 1e-5);
+            art::Cell a = art::cellular(u, v, 6, 9), b = art::cellular(u + 1, v + 1, 6, 9);
+            EXPECT_NEAR(a.d1, b.d1, 1e-4);
+            EXPECT_EQ(a.id, b.id);
+        }
+}
+
+class ArtMotion : public ::testing::Test {
+protected:
+    std::string m_path = (std::filesystem::temp_directory_path() / "art_test_golfers.txt").string();
+    void TearDown() override { std::filesystem::remove(m_path); }
+    bool readText(const std::string& text, art::Motion& motion, std::string& error) {
+        std::ofstream(m_path) << text;
+        return art::readMotion(m_path, motion, error);
+    }
+};
+
+TEST_F(ArtMotion, ReadsTheGolfersAndTheirKeyPoses) {
+    art::Motion motion;
+    std::string error;
+    ASSERT_TRUE(art::readMotion(std::string(GOLF_SOURCE_DIR) + "/assets/art/golfers.txt", motion, error)) << error;
+    ASSERT_EQ(motion.golfers.size(), 2u);
+    EXPECT_EQ(motion.golfers[0].first, 32);
+    EXPECT_EQ(motion.golfers[1].first, 55);
+    EXPECT_NE(motion.golfers[0].colour("shirt"), motion.golfers[1].colour("shirt"));
+    EXPECT_EQ(motion.swing.front().frame, 0);
+    EXPECT_EQ(motion.swing.back().frame, 16);
+    EXPECT_EQ(motion.putt.back().frame, 5);
+    // The curve passes through every key and holds still beyond the ends.
+    for (const art::KeyPose& k : motion.swing) {
+        art::Pose p = art::poseAt(motion.swing, k.frame);
+        EXPECT_NEAR(p.arm, k.pose.arm, 1e-9);
+        EXPECT_NEAR(p.hinge, k.pose.hinge, 1e-9);
+        EXPECT_NEAR(p.heel, k.pose.heel, 1e-9);
+    }
+    EXPECT_EQ(art::poseAt(motion.swing, 40).arm, motion.swing.back().pose.arm);
+}
+
+TEST_F(ArtMotion, RefusesDamagedLinesNamingThem) {
+    const std::string good = "[golfer a]\nfirst 32\nshirt 224488\nstyle cap trousers\n"
+                             "[swing]\n0 0 0 0 0 36 8 0 0.06 0 0\n[putt]\n0 0 0 0 0 44 4 0 0.07 0 0\n";
+    art::Motion motion;
+    std::string error;
+    EXPECT_TRUE(readText(good, motion, error)) << error;
+    const std::pair<std::string, std::string> damaged[] = {
+        {"[golfer a]\nshirt zz\n", ":2:"},                          // not a colour
+        {"[golfer a]\nstyle hat trousers\n", ":2:"},                // unknown style
+        {"[swing]\n0 0 0 0 0 36 8 0 0.06 0\n", ":2:"},              // a value missing
+        {"[swing]\n2 0 0 0 0 36 8 0 0.06 0 0\n1 0 0 0 0 36 8 0 0.06 0 0\n", ":3:"},  // frames out of order
+        {"[dance]\n", ":1:"},                                        // unknown section
+    };
+    for (const auto& [text, where] : damaged) {
+        art::Motion m;
+        EXPECT_FALSE(readText(text, m, error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << error;
+    }
+    art::Motion empty;
+    EXPECT_FALSE(readText("[golfer a]\nfirst 32\n", empty, error)) << "no motion keys";
 }
 
 }  // namespace
