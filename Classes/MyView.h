@@ -43,6 +43,7 @@ private:
     void handleKey(const SDL_KeyboardEvent& key);
     void handleFinger(const SDL_TouchFingerEvent& f);
     void releaseKeys();
+    void toggleFullScreen();
     void saveShot();
     int toScreen(int windowPixels) const { return windowPixels / m_scale; }
 
@@ -59,6 +60,7 @@ private:
     std::vector<int> m_frame;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
+    SDL_Point m_windowedSize = {0, 0};  // the window's size before full screen
     bool m_mouseDown = false;
     std::map<SDL_FingerID, SDL_Point> m_fingers;
     // The code each held key gave when pressed, released with it.

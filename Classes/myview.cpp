@@ -137,10 +137,27 @@ void MyView::handleKey(const SDL_KeyboardEvent& key) {
         saveShot();
         return;
     }
+    if (key.keysym.sym == SDLK_F11) {
+        toggleFullScreen();
+        return;
+    }
     char k = keyCode(key.keysym.sym, key.keysym.mod);
     if (k == 0) return;
     m_heldKeys[key.keysym.scancode] = k;
     keyPressed(k);
+}
+
+// The screen then takes the whole display (divided by the scale), as any
+// other change of the window's size.
+// Leaving it restores the window's own size (not every window system does).
+void MyView::toggleFullScreen() {
+    if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowFullscreen(m_window, 0);
+        SDL_SetWindowSize(m_window, m_windowedSize.x, m_windowedSize.y);
+        return;
+    }
+    SDL_GetWindowSize(m_window, &m_windowedSize.x, &m_windowedSize.y);
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // Keys still held when the window loses the keyboard would never come up.

@@ -118,7 +118,9 @@ Rgb readPng(const fs::path& path) {
 // (120, 200) at scale 2 (left of the ball: aim left), presses 7 (the
 // overhead map), saves another,
 // makes the window 640 x 480 (the screen turns to 320 x 240), saves a third,
-// and ends the game as the desktop does (SIGTERM closes the window).
+// goes full screen on the 1280 x 1024 display (640 x 512) and back (F11),
+// saving both, and ends the game as the desktop does (SIGTERM closes the
+// window).
 const char* kSmoke = R"(#!/bin/sh
 golf=$1 dir=$2
 SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 "$golf" --course 1 --prefs "$dir/prefs" --shots "$dir" \
@@ -145,11 +147,19 @@ xdotool windowsize "$win" 640 480
 sleep 1
 xdotool key F12
 sleep 0.5
+xdotool key F11
+sleep 1.5
+xdotool key F12
+sleep 0.5
+xdotool key F11
+sleep 1.5
+xdotool key F12
+sleep 0.5
 kill -TERM $pid
 wait $pid
 )";
 
-TEST(DesktopWindow, OpensUnderXvfbAndReactsToClicksKeysAndResizing) {
+TEST(DesktopWindow, OpensUnderXvfbAndReactsToClicksKeysResizingAndFullScreen) {
     if (!onPath("xvfb-run") || !onPath("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
     fs::path dir = fs::temp_directory_path() / ("golf_desktop_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -172,9 +182,15 @@ TEST(DesktopWindow, OpensUnderXvfbAndReactsToClicksKeysAndResizing) {
         for (int x = 0; x < 480; x++) moved += before.at(x, y) != after.at(x, y);
     }
     EXPECT_GT(moved, 480 * 320 / 2);
-    Rgb turned = readPng(dir / "golf-003.png");
-    EXPECT_EQ(turned.width, 320) << output;
-    EXPECT_EQ(turned.height, 240);
+    struct Size {
+        const char* shot;
+        int width, height;
+    } sizes[] = {{"golf-003.png", 320, 240}, {"golf-004.png", 640, 512}, {"golf-005.png", 320, 240}};
+    for (const Size& size : sizes) {
+        Rgb shot = readPng(dir / size.shot);
+        EXPECT_EQ(shot.width, size.width) << size.shot << output;
+        EXPECT_EQ(shot.height, size.height) << size.shot;
+    }
     fs::remove_all(dir);
 }
 
