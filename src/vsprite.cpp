@@ -327,20 +327,23 @@ void Vsprite::drawRect(Array<int> frame, int stride, int rows, int x0, int y0, i
         }
         return;
     }
+    if (a == 128) {
+        for (int y = y0; y < y1; y++) {
+            int* row = px + y * stride;
+            for (int x = x0; x < x1; x++) row[x] = ((color >> 1) & 0x7F7F7F) + ((row[x] >> 1) & 0x7F7F7F);
+        }
+        return;
+    }
+    // Per channel (a * colour >> 8) + ((255 - a) * pixel >> 8): red and blue
+    // are multiplied together, as their products cannot reach each other.
+    uint32_t c = static_cast<uint32_t>(color), ua = static_cast<uint32_t>(a), ub = 255 - ua;
+    uint32_t src = (((ua * (c & 0xFF00FF)) >> 8) & 0xFF00FF) + (((ua * (c & 0xFF00)) >> 8) & 0xFF00);
     for (int y = y0; y < y1; y++) {
         int* row = px + y * stride;
         for (int x = x0; x < x1; x++) {
-            int p = row[x];
-            if (a == 128) {
-                row[x] = ((color >> 1) & 0x7F7F7F) + ((p >> 1) & 0x7F7F7F);
-                continue;
-            }
-            int out = 0;
-            for (int shift = 16; shift >= 0; shift -= 8) {
-                int c = (((a * channel(color, shift)) >> 8) & 255) + ((((255 - a) * channel(p, shift)) >> 8) & 255);
-                out |= (c & 255) << shift;
-            }
-            row[x] = out;
+            uint32_t d = static_cast<uint32_t>(row[x]);
+            uint32_t dst = (((ub * (d & 0xFF00FF)) >> 8) & 0xFF00FF) + (((ub * (d & 0xFF00)) >> 8) & 0xFF00);
+            row[x] = static_cast<int>(src + dst);
         }
     }
 }

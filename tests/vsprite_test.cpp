@@ -123,6 +123,26 @@ TEST(Sprite, FillOpacity) {
     }
 }
 
+// Every opacity blends each channel as (a * colour >> 8) + ((255 - a) * pixel >> 8).
+TEST(Sprite, TranslucentFillMatchesThePerChannelBlend) {
+    const unsigned colours[] = {0x00FFFFFF, 0x00000000, 0x00123456, 0x00FF00FF, 0x0000FF00, 0x00808080};
+    for (int a = 1; a < 255; a++) {
+        if (a == 128) continue;
+        for (unsigned c : colours) {
+            for (unsigned p : colours) {
+                unsigned want = 0;
+                for (int shift = 16; shift >= 0; shift -= 8) {
+                    unsigned cc = (c >> shift) & 255, pc = (p >> shift) & 255;
+                    want |= (((a * cc) >> 8) + (((255 - a) * pc) >> 8)) << shift;
+                }
+                int color = static_cast<int>((static_cast<unsigned>(a) << 24) | c);
+                ASSERT_EQ(static_cast<unsigned>(drawOne(color, static_cast<int>(p | 0xAB000000))), want)
+                    << a << " " << std::hex << c << " over " << p;
+            }
+        }
+    }
+}
+
 TEST(Sprite, OpaqueFillCoversClipOnly) {
     Array<int> frame = V::allocInt(8 * 4);
     ref<Vsprite> s = sprite(0, 0, 8, 4, static_cast<int>(0xFF00FF00));
