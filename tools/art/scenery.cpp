@@ -210,14 +210,18 @@ bool agave(const std::string& path) {
             double len = (pass ? 34.0 : 44.0) * (0.75 + 0.25 * std::sin(a)) * (0.85 + 0.3 * rnd(i, pass + 4, 2901));
             double bx = 48 + std::cos(a) * 4, by = 60;
             double tx = 48 - std::cos(a) * len * 1.05, ty = by - std::sin(a) * len;
-            double w = 5.5 + 1.5 * rnd(i, pass + 8, 2901);
-            double nx = std::sin(a), ny = std::cos(a);  // across the leaf
-            cairo_move_to(cr, bx - nx * w, by);
-            cairo_curve_to(cr, bx - nx * w, by - ny * 2 - std::sin(a) * len * 0.4, tx - nx, ty + 4, tx, ty);
-            cairo_curve_to(cr, tx + nx, ty + 4, bx + nx * w, by - std::sin(a) * len * 0.4, bx + nx * w, by);
+            double w = 4.0 + 1.5 * rnd(i, pass + 8, 2901);
+            double dx = (tx - bx) / len, dy = (ty - by) / len;  // along the leaf
+            double nx = -dy, ny = dx;                           // across it
+            // A sword leaf: full width near the base, tapering to the spine.
+            cairo_move_to(cr, bx - nx * w, by - ny * w);
+            cairo_curve_to(cr, bx - nx * w + dx * len * 0.4, by - ny * w + dy * len * 0.4, tx - nx * 1.2 - dx * 6,
+                           ty - ny * 1.2 - dy * 6, tx, ty);
+            cairo_curve_to(cr, tx + nx * 1.2 - dx * 6, ty + ny * 1.2 - dy * 6, bx + nx * w + dx * len * 0.4,
+                           by + ny * w + dy * len * 0.4, bx + nx * w, by + ny * w);
             cairo_close_path(cr);
             double light = 1.05 + 0.3 * std::cos(a) * 0.8 - 0.12 * pass;  // left-leaning leaves face the sun
-            cairo_pattern_t* p = cairo_pattern_create_linear(bx - nx * w, by, bx + nx * w, by);
+            cairo_pattern_t* p = cairo_pattern_create_linear(bx - nx * w, by - ny * w, bx + nx * w, by + ny * w);
             addStop(p, 0, shade(0x6E9A88, light * 1.15));
             addStop(p, 0.5, shade(0x55806E, light));
             addStop(p, 1, shade(0x355848, light));
