@@ -67,6 +67,9 @@ protected:
     static int crossingRun(int word) { return word >> 19; }
 
 private:
+    // Whether crossings can still be added: the gap is in the table. After
+    // finish the table is closed until the next init; crossings are ignored.
+    bool isOpen() const { return m_rowStart.length > 0 && m_rowStart[tableRows()] == m_capacity; }
     int nearestColor(int rgb) const;
     int rowEnd(int row) const;
     int insertPosition(int start, int end, int x, int run, bool first) const;

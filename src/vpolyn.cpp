@@ -205,7 +205,7 @@ void Vpolyn::moveGapToRow(int row, int& p, int& end) {
 }
 
 void Vpolyn::addEdge(int x, int row, int xNext, int, int color, bool first) {
-    if (row < 0 || row >= tableRows()) return;
+    if (row < 0 || row >= tableRows() || !isOpen()) return;
     x = std::clamp(x, 0, 8191);
     int run = static_cast<int>(std::clamp<int64_t>(int64_t(xNext) - x, -MAX_RUN, MAX_RUN));
     int word = static_cast<int>(static_cast<uint32_t>(x) | (static_cast<uint32_t>(color & 63) << 13) |
@@ -223,7 +223,7 @@ int Vpolyn::finish() {
     m_checksum++;
     int rows = tableRows();
     if (m_rowStart.length == 0) return 0;
-    if (m_gapSize > 0) {
+    if (m_gapSize > 0 && isOpen()) {
         int from = m_rowStart[m_gapRow];
         moveWords(m_crossings, from, from - m_gapSize, m_capacity - from);
         for (int r = m_gapRow; r <= rows; r++) m_rowStart[r] -= m_gapSize;

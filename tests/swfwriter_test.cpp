@@ -2,6 +2,7 @@
 // that the game's reader turns back into the painted ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -157,6 +158,43 @@ TEST(PlanarMap, SharedEdgesAreWrittenOnce) {
     }
     EXPECT_EQ(middle, 1);
     EXPECT_EQ(shape.lines().size(), 7u);
+}
+
+TEST(PlanarMap, EdgesOverlappingInPartAreSplitWhereTheyMeet) {
+    swf::PlanarMap map(100);
+    map.addRegion(rectangle(0, 0, 50, 100), 0xFF00FF00);
+    map.addRegion(rectangle(50, 20, 100, 60), 0xFF0000FF);
+    swf::Shape shape = map.build();
+    expectClosedBoundaries(shape);
+    std::vector<std::pair<int, int>> middle;
+    for (const swf::Shape::Line& e : shape.lines()) {
+        if (e.x0 == 50 && e.x1 == 50) middle.push_back({std::min(e.y0, e.y1), std::max(e.y0, e.y1)});
+    }
+    std::sort(middle.begin(), middle.end());
+    EXPECT_EQ(middle, (std::vector<std::pair<int, int>>{{0, 20}, {20, 60}, {60, 100}}));
+}
+
+TEST(SwfWriter, LongEdgesAreSplitAndEndExactlyWhereTheyShould) {
+    swf::Shape s;
+    int fill = s.addFill(0xFF00A000);
+    s.moveTo(0, 0);
+    s.setFills(0, fill);
+    s.lineTo(150001, 7);                // three straight records
+    s.curveTo(-200000, 300, 10, 900);   // halved until every delta fits
+    s.lineTo(0, 0);
+    swf::Writer writer(1024);
+    writer.add(s);
+    swf::FixtureDir dir;
+    ASSERT_TRUE(dir.write("long", writer.bytes()));
+    ref<Vpolyn> poly = new Vpolyn();
+    ref<Vswf> reader = new Vswf();
+    reader->make(poly, String::intern("long"), 512, 512, 100, 4, 0);
+    // The pen came back to the start through every piece, and nothing after
+    // the shape was misread.
+    EXPECT_EQ(reader->m_penX, reader->m_originX);
+    EXPECT_EQ(reader->m_penY, reader->m_originY);
+    EXPECT_EQ(poly->m_ncolors, 2);
+    EXPECT_GT(poly->m_rowStart[512], 0);
 }
 
 // A planar map of every kind of ground, written, read by the game's reader and

@@ -150,6 +150,19 @@ TEST(Vpolyn, TableGrowsBy2048WordsWhenTheGapIsUsedUp) {
     }
 }
 
+TEST(Vpolyn, AClosedTableStaysClosedUntilInit) {
+    ref<Vpolyn> p = polygon(8, 4, 16);
+    p->addEdge(5, 1, 5, 0, 1, false);
+    p->addEdge(9, 2, 9, 0, 2, false);
+    EXPECT_EQ(p->finish(), 2);
+    EXPECT_EQ(p->finish(), 2);
+    p->addEdge(7, 0, 7, 0, 3, false);
+    EXPECT_EQ((std::vector<int>{p->m_rowStart[0], p->m_rowStart[1], p->m_rowStart[2], p->m_rowStart[3],
+                                p->m_rowStart[4]}),
+              (std::vector<int>{0, 0, 1, 2, 2}));
+    EXPECT_EQ(p->getXy2(PX, 2 * PX), 2);
+}
+
 TEST(Vpolyn, InitReusesTheTable) {
     ref<Vpolyn> p = polygon(8, 2, 4);
     for (int k = 0; k < 6; k++) p->addEdge(k, 0, k, 0, 1, false);
