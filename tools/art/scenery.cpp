@@ -2,6 +2,7 @@
 // of the three courses, the ball and its shadow. Anchors sit at the foot.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "art.h"
 #include "draw.h"
@@ -102,6 +103,7 @@ bool spruce(const std::string& path) {
     Canvas c(110, 200);
     cairo_t* cr = c.cr();
     limb(cr, 55, 199, 9, 55, 150, 6, 0x4A3626);
+    limb(cr, 55, 14, 3, 55, 0.5, 0.8, 0x2E5632);  // the leading shoot
     const int tiers = 11;
     for (int t = 0; t < tiers; ++t) {
         double top = 4 + t * 15.0, bottom = top + 30, half = 6 + t * 4.4;
@@ -135,64 +137,73 @@ bool spruce(const std::string& path) {
 }
 
 // Saguaro cactus of the desert course: a ribbed column with two raised arms.
-void ribbedColumn(cairo_t* cr, double x0, double y0, double x1, double y1, double w) {
-    // Body, shaded as a cylinder lit from the left.
-    double len = std::hypot(x1 - x0, y1 - y0), nx = -(y1 - y0) / len, ny = (x1 - x0) / len;
+// A tube along any path is shaded by stroking it three times: dark at full
+// width, then narrower and lighter strokes shifted towards the sun.
+void tube(cairo_t* cr, const std::function<void(cairo_t*)>& path, double w) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0 - std::abs(nx) * w / 2, y0, x0 + std::abs(nx) * w / 2 + std::abs(ny) * 0, y0);
-    addStop(p, 0, 0x7AA05C);
-    addStop(p, 0.35, 0x5E8A44);
-    addStop(p, 1, 0x2E4A26);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, w);
-    cairo_stroke(cr);
-    // Ribs: darker grooves along the column with spine dots on the ridges.
-    for (int k = -2; k <= 2; ++k) {
-        double off = k * w / 5.5;
-        setColor(cr, 0x22381C, 0.35);
-        cairo_move_to(cr, x0 + off * std::abs(nx) + off * 0, y0 + off * ny * 0);
-        cairo_line_to(cr, x1 + off * std::abs(nx), y1);
-        cairo_set_line_width(cr, 0.9);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const struct {
+        double width, shift;
+        unsigned colour;
+    } layers[] = {{w + 1.2, 0, 0x1E3416}, {w, 0, 0x3A5E2C}, {w * 0.72, -w * 0.1, 0x547E3C}, {w * 0.42, -w * 0.2, 0x6E9A4E},
+                  {w * 0.14, -w * 0.3, 0x8CB268}};
+    for (const auto& l : layers) {
+        cairo_save(cr);
+        cairo_translate(cr, l.shift, l.shift * 0.4);
+        path(cr);
+        setColor(cr, l.colour);
+        cairo_set_line_width(cr, l.width);
         cairo_stroke(cr);
-        for (double t = 0.02; t < 1; t += 8 / len) {
-            double x = x0 + (x1 - x0) * t + (off + w / 11) * std::abs(nx), y = y0 + (y1 - y0) * t;
-            setColor(cr, 0xE8E0B0, 0.7);
-            cairo_rectangle(cr, x, y, 0.8, 0.8);
+        cairo_restore(cr);
+    }
+}
+
+// Ribs along a vertical stretch of a tube: grooves with pale spine clusters on the ridges.
+void ribs(cairo_t* cr, double x, double y0, double y1, double w) {
+    for (int k = -2; k <= 2; ++k) {
+        double off = x + k * w / 5.5;
+        setColor(cr, 0x1E3416, 0.4);
+        cairo_move_to(cr, off, y0);
+        cairo_line_to(cr, off, y1);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+        for (double y = y0 + 2; y < y1; y += 7) {
+            setColor(cr, 0xF0E8C0, 0.75);
+            cairo_rectangle(cr, off + w / 11 - 0.4, y + (k & 1) * 3, 0.9, 0.9);
             cairo_fill(cr);
         }
     }
 }
 
-void saguaroArm(cairo_t* cr, double x, double y, double reach, double rise, double w) {
-    // Out sideways, then a round elbow, then straight up.
-    double ex = x + reach, ey = y;
-    ribbedColumn(cr, ex, ey, ex, ey - rise, w);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    setLinear(cr, ex - w, ey - w, ex + w, ey + w, 0x6E9650, 0x2E4A26);
-    cairo_move_to(cr, x, y);
-    cairo_curve_to(cr, x + reach * 0.6, y + 2, ex, ey + 4, ex, ey - 6);
-    cairo_set_line_width(cr, w);
-    cairo_stroke(cr);
-}
-
 bool saguaro(const std::string& path) {
     Canvas c(100, 200);
     cairo_t* cr = c.cr();
-    saguaroArm(cr, 50, 110, -28, 44, 13);
-    saguaroArm(cr, 50, 90, 26, 50, 12);
-    ribbedColumn(cr, 50, 190, 50, 12, 20);
-    // Flowers on the crown and a bit of ground at the foot.
-    for (double fx : {44.0, 52.0, 57.0}) {
-        setRadial(cr, fx - 1, 4.5, fx, 6, 3.5, 0xFFF8E0, 0xE8C870);
-        cairo_arc(cr, fx, 6, 3, 0, 2 * kPi);
-        cairo_fill(cr);
-    }
     setLinear(cr, 0, 190, 0, 200, 0x8A6A48, 0x6A4E34);
     ellipse(cr, 50, 195, 16, 4.5);
     cairo_fill(cr);
+    // Arms: out of the trunk, a round elbow, then up.
+    auto leftArm = [](cairo_t* cr) {
+        cairo_move_to(cr, 50, 118);
+        cairo_curve_to(cr, 34, 120, 24, 116, 24, 100);
+        cairo_line_to(cr, 24, 66);
+    };
+    auto rightArm = [](cairo_t* cr) {
+        cairo_move_to(cr, 50, 98);
+        cairo_curve_to(cr, 66, 100, 75, 94, 75, 80);
+        cairo_line_to(cr, 75, 42);
+    };
+    tube(cr, leftArm, 13);
+    ribs(cr, 23, 64, 102, 13);
+    tube(cr, rightArm, 12);
+    ribs(cr, 74, 40, 82, 12);
+    tube(cr, [](cairo_t* cr) { cairo_move_to(cr, 50, 190); cairo_line_to(cr, 50, 16); }, 20);
+    ribs(cr, 48, 12, 190, 20);
+    // Cream flowers on the crown.
+    for (double fx : {44.0, 51.0, 57.0}) {
+        setRadial(cr, fx - 1, 7.5, fx, 9, 3.5, 0xFFF8E0, 0xE0BC64);
+        cairo_arc(cr, fx, 9 + std::abs(fx - 51) * 0.2, 3, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
     return c.writePng(path);
 }
 
