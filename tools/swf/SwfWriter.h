@@ -19,8 +19,10 @@
 // overlap (the game does not stack them): draw a map as one planar partition,
 // most easily with swf::PlanarMap (PlanarMap.h).
 //
-// The file holds the frame, a white background, the shapes in order, each
-// placed once, one frame and the end tag. Bit fields use the smallest widths.
+// The file (version 6, uncompressed) holds the frame, a white background, the
+// shapes in order, each placed once, one frame and the end tag. Bit fields
+// use the smallest widths; an edge whose deltas do not fit the 17 bits of an
+// edge record is split (a straight one into equal pieces, a curve in halves).
 #pragma once
 
 #include <cstdint>
