@@ -20,6 +20,9 @@ public:
     virtual void set(ref<Vector> v);
     virtual void sub(ref<Vector> v);
 
+    // The 17.15 square root of a non-negative 17.15 value held in 64 bits.
+    static int root(int64_t q);
+
     int m_x = 0;
     int m_y = 0;
     int m_z = 0;

@@ -23,22 +23,6 @@ const int kHoleSpeed = 363999;      // 11.11 yards/s: faster balls roll over the
 // A shot that has not come to rest after this much game time ends where the ball is.
 const int kLongestShotMs = 30000;
 
-// The 17.15 root of a 17.15 value held in 64 bits.
-int fixedRoot(int64_t q) {
-    if (q <= 0) return 0;
-    int64_t n = q << 15;
-    int64_t g = (q + 32768) >> 1;
-    int64_t next;
-    for (;;) {
-        next = (g + n / g) >> 1;
-        if (g - next > 3) {
-            g = next;
-            continue;
-        }
-        return static_cast<int>(next);
-    }
-}
-
 bool stopsMeter(char k) { return k == '5' || k == 5 || k == '\n' || k == ' '; }
 
 }  // namespace
@@ -140,12 +124,12 @@ void Golf::ballHit() {
     int d = static_cast<int>((int64_t(p2) * range) / 200);
     int h, up;
     if (loft == 0) {
-        h = fixedRoot(int64_t(12) * d);
+        h = Vector::root(int64_t(12) * d);
         up = 0;
     } else {
         int a = fmul(d, 29491);
         int64_t q = (int64_t(a) * 359834) / fsin(2 * loft);
-        int v = fixedRoot(q);
+        int v = Vector::root(q);
         up = fmul(fsin(loft), v);
         h = fmul(fcos(loft), v);
     }

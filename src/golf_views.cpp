@@ -6,6 +6,7 @@
 #include "VpolyTerrain.h"
 #include "Vterrain.h"
 #include "Vtext.h"
+#include "Vector.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ const int kMapStep = 1048576;    // 32 pixels
 // Ground distance between two points, 17.15.
 int groundDistance(int ax, int az, int bx, int bz) {
     int64_t dx = int64_t(ax) - bx, dz = int64_t(az) - bz;
-    int64_t q = (dx * dx + dz * dz) >> 15;
-    if (q <= 0) return 0;
-    int64_t n = q << 15;
-    int64_t g = (q + 32768) >> 1;
-    for (;;) {
-        int64_t next = (g + n / g) >> 1;
-        if (g - next <= 3) return static_cast<int>(next);
-        g = next;
-    }
+    return Vector::root((dx * dx + dz * dz) >> 15);
 }
 
 }  // namespace

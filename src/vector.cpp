@@ -58,20 +58,18 @@ void Vector::divide(int d) {
 int Vector::magnitude() {
     int64_t x = m_x, y = m_y, z = m_z;
     int64_t q = (x * x + y * y + z * z) >> 15;
-    if (q == 0) return 0;
-    int64_t a = q < 0 ? -q : q;
-    int64_t n = a << 15;
-    int64_t g = (a + 32768) >> 1;
-    int64_t next;
+    return root(q < 0 ? -q : q);
+}
+
+int Vector::root(int64_t q) {
+    if (q <= 0) return 0;
+    int64_t n = q << 15;
+    int64_t g = (q + 32768) >> 1;
     for (;;) {
-        next = (g + n / g) >> 1;
-        if (g - next > 3) {
-            g = next;
-            continue;
-        }
-        break;
+        int64_t next = (g + n / g) >> 1;
+        if (g - next <= 3) return static_cast<int>(next);
+        g = next;
     }
-    return static_cast<int>(next);
 }
 
 int Vector::magnitudeApprox() {

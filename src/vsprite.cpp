@@ -80,28 +80,24 @@ void Vsprite::addCenterBottom(ref<Vsprite> s) {
 }
 
 // Text lines stacked downwards, optionally with a number field after the text.
-ref<Vtext> Vsprite::addBs(ref<String> text) {
+static ref<Vtext> textLine(ref<String> text, int fieldWidth) {
     ref<Vtext> t = new Vtext(text);
-    addBottom(t);
+    if (fieldWidth > 0) t->setFieldWidth(fieldWidth);
     return t;
 }
+
+ref<Vtext> Vsprite::addBs(ref<String> text) { return addBottom(text, 0); }
 
 ref<Vtext> Vsprite::addBottom(ref<String> text, int fieldWidth) {
-    ref<Vtext> t = new Vtext(text);
-    t->setFieldWidth(fieldWidth);
+    ref<Vtext> t = textLine(text, fieldWidth);
     addBottom(t);
     return t;
 }
 
-ref<Vtext> Vsprite::addCenterBs(ref<String> text) {
-    ref<Vtext> t = new Vtext(text);
-    addCenterBottom(t);
-    return t;
-}
+ref<Vtext> Vsprite::addCenterBs(ref<String> text) { return addCenterBottom(text, 0); }
 
 ref<Vtext> Vsprite::addCenterBottom(ref<String> text, int fieldWidth) {
-    ref<Vtext> t = new Vtext(text);
-    t->setFieldWidth(fieldWidth);
+    ref<Vtext> t = textLine(text, fieldWidth);
     addCenterBottom(t);
     return t;
 }
