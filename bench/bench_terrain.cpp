@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "../tools/view3d/terrain_fixture.h"
@@ -95,9 +94,8 @@ void sweep(benchmark::State& state, int threads) {
 void BM_drawTerrain(benchmark::State& state) { sweep(state, 1); }
 BENCHMARK(BM_drawTerrain)->Args({480, 320})->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-void BM_drawTerrainThreads(benchmark::State& state) {
-    sweep(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-}
+// The machine's two cores.
+void BM_drawTerrainThreads(benchmark::State& state) { sweep(state, 2); }
 BENCHMARK(BM_drawTerrainThreads)
     ->Args({480, 320})
     ->Args({960, 640})

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include <filesystem>
+
 #include "../tools/view3d/terrain_fixture.h"
+#include "Vswf.h"
 #include "Vterrain.h"
 
 namespace {
@@ -304,6 +307,30 @@ TEST_F(VterrainTest, ThreadsGiveTheSamePixels) {
             Vterrain::m_threads = threads;
             ASSERT_EQ(freshRender(v), single) << heading << " " << threads;
         }
+    }
+}
+
+// On a course map the columns split over threads give the same pixels too.
+TEST_F(VterrainTest, ThreadsGiveTheSamePixelsOnACourseMap) {
+    std::string dir = GOLF_DATA_DIR;
+    if (!std::filesystem::exists(dir + "/c0_holes_1-3")) GTEST_SKIP() << "no course map built";
+    std::string saved = InputStream::m_resourceDir;
+    InputStream::m_resourceDir = dir;
+    ref<VpolyTerrain> map = new VpolyTerrain();
+    ref<Vswf> reader = new Vswf();
+    reader->make(map.cast<Vpolyn>(), String::intern("c0_holes_1-3"), 512, 512, 16900, 48, 0);
+    InputStream::m_resourceDir = saved;
+    int water = map->classify(m_lib, 0);
+    map->makeHeight();
+    ref<Vterrain> v = view(map);
+    v->m_waterIndex = std::max(water, 0);
+    v->setWxhz(89 * PX, 141986, 436 * PX);
+    for (int heading = 0; heading < 32768; heading += 2048) {
+        v->setHeading(heading);
+        Vterrain::m_threads = 1;
+        std::vector<int> single = freshRender(v);
+        Vterrain::m_threads = 2;
+        ASSERT_EQ(freshRender(v), single) << heading;
     }
 }
 
