@@ -372,13 +372,23 @@ void paintHead(Painter& pt, const Golfer& g, const Dimensions& dm, const Body& b
     bool hasCap = g.cap;
     pt.custom(b.head, 0, [=](cairo_t* cr) {
         if (!hasCap) {  // the ponytail hangs behind the head
-            Screen a{c.x - fx * r * 0.7 + ux * r * 0.3, c.y - fy * r * 0.7 + uy * r * 0.3};
-            Screen e{c.x - fx * r * 1.3 - ux * r * 0.9, c.y - fy * r * 1.3 - uy * r * 0.9};
-            drawCapsule(cr, a, r * 0.38, e, r * 0.22, hair);
+            Screen a{c.x - fx * r * 0.75 + ux * r * 0.35, c.y - fy * r * 0.75 + uy * r * 0.35};
+            Screen e{c.x - fx * r * 1.45 - ux * r * 0.8, c.y - fy * r * 1.45 - uy * r * 0.8};
+            drawCapsule(cr, a, r * 0.42, e, r * 0.26, hair);
         }
+        // The face in profile: nose and chin standing out of the head's circle.
+        Screen nose{c.x + fx * r * 0.95 - ux * r * 0.15, c.y + fy * r * 0.95 - uy * r * 0.15};
+        Screen chin{c.x + fx * r * 0.6 - ux * r * 0.75, c.y + fy * r * 0.6 - uy * r * 0.75};
         cairo_new_path(cr);
         cairo_arc(cr, c.x, c.y, r, 0, 2 * kPi);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, nose.x, nose.y, r * 0.2, 0, 2 * kPi);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, chin.x, chin.y, r * 0.35, 0, 2 * kPi);
         shadePath(cr, skin, {c.x - r, c.y - r}, {c.x + r, c.y + r});
+        setColor(cr, 0x2A1A14, 0.85);  // the eye, in the shade of the brim
+        cairo_arc(cr, c.x + fx * r * 0.62 + ux * r * 0.12, c.y + fy * r * 0.62 + uy * r * 0.12, r * 0.1, 0, 2 * kPi);
+        cairo_fill(cr);
         cairo_save(cr);
         cairo_arc(cr, c.x, c.y, r - 0.3, 0, 2 * kPi);
         cairo_clip(cr);
