@@ -120,10 +120,6 @@ ref<VpolyTerrain> queryCopy(const ref<VpolyTerrain>& g) {
     return c;
 }
 
-}  // namespace
-
-int Vterrain::m_threads = defaultThreads();
-
 // The ground height of the map's 256 x 256 height map at (x, z), as
 // VpolyTerrain::getHeight gives it (bilinear, m_outsideHeight off the map),
 // inlined for the ray's inner loop. Without early returns: on flat cells the
@@ -151,6 +147,10 @@ struct HeightField {
     }
 };
 
+}  // namespace
+
+int Vterrain::m_threads = defaultThreads();
+
 // One render of a rectangle: what every column reads, and the decoded
 // texture of every colour the map uses (decoded before the columns start,
 // so that threads never touch the image library).
@@ -167,11 +167,6 @@ struct Vterrain::Columns {
     HeightField heights;
     const int* textures[Vpolyn::MAX_COLORS] = {};  // by colour index
     std::vector<Array<int>> held;                  // keeps those pixels alive meanwhile
-
-    // Per thread: the map to query (its point-query cursor and cache).
-    struct Cursor {
-        VpolyTerrain* ground = nullptr;
-    };
 
     void prepare(const ref<VpolyTerrain>& g, const ref<Vilib>& lib) {
         heights.set(g);
@@ -285,11 +280,12 @@ struct Vterrain::Columns {
         return row;
     }
 
-    void column(Cursor& cur, int x) const {
+    // Column x: the ground marched on map g (null: none), then the sky above it.
+    void column(VpolyTerrain* g, int x) const {
         int prevTop = std::max<int>(colTop[x], top);
         int p = bottom * stride + x;
         int row = bottom;
-        if (cur.ground && prevTop - 2 < bottom) row = march(cur.ground, x, p);
+        if (g && prevTop - 2 < bottom) row = march(g, x, p);
         if (top == 0) colTop[x] = static_cast<short>(row);
         // In the own buffer the rows above the last ground top are sky already.
         int limit = ownBuffer ? prevTop : top;
@@ -299,8 +295,9 @@ struct Vterrain::Columns {
         }
     }
 
-    void columns(Cursor& cur, int left, int right) const {
-        for (int x = left; x < right; x++) column(cur, x);
+    // Columns left .. right - 1, querying map g (each thread its own copy).
+    void columns(VpolyTerrain* g, int left, int right) const {
+        for (int x = left; x < right; x++) column(g, x);
     }
 };
 
@@ -472,20 +469,18 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
 
     int threads = std::max(1, m_threads);
     if (threads == 1 || !m_ground || right - left < SPLIT_MIN_COLUMNS) {
-        Columns::Cursor cur;
-        cur.ground = m_ground.get();
-        c.columns(cur, left, right);
+        c.columns(m_ground.get(), left, right);
         return;
     }
-    // Each thread takes chunks of columns in turn, with a map copy of its own.
+    // Each thread takes chunks of columns in turn, with a map copy of its own
+    // (made here: reference counts are not shared between threads).
     std::vector<ref<VpolyTerrain>> maps;
     for (int i = 0; i < std::max(threads, columnThreads().size()); i++) maps.push_back(queryCopy(m_ground));
-    std::vector<Columns::Cursor> cursors(maps.size());
-    for (size_t i = 0; i < maps.size(); i++) cursors[i].ground = maps[i].get();
     std::atomic<int> next(left);
     std::function<void(int)> job = [&](int id) {
+        VpolyTerrain* map = maps[id].get();
         for (int x0 = next.fetch_add(COLUMN_CHUNK); x0 < right; x0 = next.fetch_add(COLUMN_CHUNK)) {
-            c.columns(cursors[id], x0, std::min(x0 + COLUMN_CHUNK, right));
+            c.columns(map, x0, std::min(x0 + COLUMN_CHUNK, right));
         }
     };
     columnThreads().run(threads, job);
