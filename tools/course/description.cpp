@@ -115,6 +115,7 @@ public:
         else if (k == "ridge") ridge(l);
         else if (k == "patch") m_map.patches.push_back(l.blob(l.numbers(4, 5, "x z rx rz [angle]")));
         else if (k == "pond") pond(l);
+        else if (k == "cover") cover(l);
         else if (k == "creek") creek(l);
         else if (k == "sea") sea(l);
         else if (k == "hole") hole(l);
@@ -192,6 +193,14 @@ private:
         h.radius = l.positive(v[4], "the radius");
         h.height = v[5];
         m_map.hills.push_back(h);
+    }
+
+    void cover(const Line& l) {
+        std::vector<double> v = l.numbers(2, 3, "share size [height]");
+        if (v[0] < 0 || v[0] > 1) l.fail("the share is 0 to 1");
+        m_map.cover = v[0];
+        m_map.coverSize = l.positive(v[1], "the size");
+        if (v.size() > 2) m_map.coverAbove = v[2];
     }
 
     void pond(const Line& l) {

@@ -69,6 +69,8 @@ struct Map {
     bool hasGround = false;
     std::vector<Hill> hills;
     std::vector<Blob> patches;        // the course's "R and B" ground
+    double cover = 0, coverSize = 40; // share of the land the "R and B" ground covers in scattered stands
+    double coverAbove = 1e9;          // above this height (yards) the cover thins out
     std::vector<Pond> water;
     std::vector<Hole> holes;
 };

@@ -48,6 +48,7 @@ public:
 
     Field run() {
         relief();
+        if (m_map.cover > 0) cover();
         for (const Blob& b : m_map.patches) paint(blobBox(b, 0.4 * std::min(b.rx, b.rz) + 4), patch(b), Ground::Patch);
         for (const Hole& h : m_map.holes) roughAround(h);
         for (const Hole& h : m_map.holes) fairway(h);
@@ -91,6 +92,25 @@ private:
     void relief() {
         for (int j = 0; j < f.n; j++)
             for (int i = 0; i < f.n; i++) f.height[size_t(f.index(i, j))] = float(landHeight(centre(i, j)));
+    }
+
+    // Stands of the course's own ground scattered over the land where a
+    // noise field is highest, thinning out above a height.
+    void cover() {
+        Noise n(m_map.seed * 31u + 7u);
+        std::vector<float> score(f.ground.size());
+        for (int j = 0; j < f.n; j++)
+            for (int i = 0; i < f.n; i++) {
+                size_t c = size_t(f.index(i, j));
+                Point p = centre(i, j);
+                score[c] = float(n.at(p.x, p.z, m_map.coverSize) - 0.25 * std::max(0.0, f.height[c] - m_map.coverAbove));
+            }
+        std::vector<float> sorted(score);
+        size_t at = size_t((1 - m_map.cover) * double(sorted.size() - 1));
+        std::nth_element(sorted.begin(), sorted.begin() + long(at), sorted.end());
+        float threshold = sorted[at];
+        for (size_t c = 0; c < score.size(); c++)
+            if (score[c] > threshold) f.ground[c] = Ground::Patch;
     }
 
     double edgeWobble(Point p, double amplitude, double size) const {
