@@ -34,7 +34,8 @@ void arrow(cairo_t* cr, int quarterTurns) {
     cairo_translate(cr, 18, 18);
     cairo_rotate(cr, quarterTurns * kPi / 2);
     cairo_translate(cr, -18, -18);
-    polygon(cr, {5, 14, 18, 14, 18, 5, 31, 18, 18, 31, 18, 22, 5, 22});
+    // Kept within 22 pixels across, so that it also fits the short key-help buttons.
+    polygon(cr, {5, 14, 19, 14, 19, 7, 31, 18, 19, 29, 19, 22, 5, 22});
     cairo_restore(cr);
 }
 
