@@ -293,6 +293,15 @@ TEST_F(VterrainTest, ObjectsHideBehindHillsAndCastShadows) {
     EXPECT_GT(hidden->m_hidden, 0);
     // The own buffer keeps the ground only.
     EXPECT_NE(v->m_pixels[cy * W + cx] & 0xFFFFFF, 0xF4F4F0);
+    // The shadow darkens the ground at the foot of the ball, to its left.
+    int darker = 0;
+    for (int y = nearBall->m_y1 - 4; y < nearBall->m_y1; y++) {
+        for (int x = nearBall->m_x0; x < cx; x++) {
+            int shown = screen->m_pixels[y * W + x] & 0xFF, ground = v->m_pixels[y * W + x] & 0xFF;
+            darker += shown < ground;
+        }
+    }
+    EXPECT_GT(darker, 0);
     screen->removeAllStar();
 }
 
