@@ -66,9 +66,29 @@ bool oak(const std::string& path) {
     cairo_t* cr = c.cr();
     const unsigned bark = 0x5A4430;
     limb(cr, 75, 199, 18, 74, 140, 12, bark);
+    // Bark: wavy dark furrows up the trunk.
+    for (int i = 0; i < 5; ++i) {
+        double x = 68.5 + i * 3.2;
+        cairo_move_to(cr, x, 198);
+        for (double y = 198; y > 142; y -= 6) cairo_line_to(cr, x + 0.8 * std::sin(y * 0.4 + i) - (198 - y) * 0.02 * (i - 2), y);
+        setColor(cr, 0x2A1E14, 0.45);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
     limb(cr, 74, 150, 9, 42, 112, 4, bark);
     limb(cr, 75, 146, 9, 110, 106, 4, bark);
     limb(cr, 74, 142, 8, 80, 84, 4, bark);
+    // The crown's shade on the upper trunk.
+    cairo_pattern_t* shadeTop = cairo_pattern_create_linear(0, 146, 0, 176);
+    addStop(shadeTop, 0, 0x000000, 0.55);
+    addStop(shadeTop, 1, 0x000000, 0.0);
+    cairo_set_source(cr, shadeTop);
+    cairo_pattern_destroy(shadeTop);
+    cairo_rectangle(cr, 60, 146, 30, 30);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);  // only over the bark already drawn
+    cairo_fill(cr);
+    cairo_restore(cr);
     // Roots flaring into the ground.
     limb(cr, 75, 196, 6, 60, 199, 3, bark);
     limb(cr, 76, 196, 6, 92, 199, 3, bark);
