@@ -62,16 +62,16 @@ Raster water() {
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             float u = unit(x), v = unit(y);
-            float warp = fbm(u, v, 2, 3, 404) * 2 * kPi;
-            float w = 0.35f * std::sin(2 * kPi * (2 * u + 3 * v) + warp) + 0.25f * std::sin(2 * kPi * (-3 * u + 2 * v) + warp * 1.7f);
-            h.at(x, y) = w + 1.4f * fbm(u, v, 8, 3, 424);
+            // Wavelets stretched along the wind: noise sampled on a sheared,
+            // squeezed grid (whole-number factors keep it tiling).
+            h.at(x, y) = fbm(u, 3 * v + u, 4, 3, 424, 0.6f) + 0.5f * fbm(2 * u - v, v, 4, 2, 434);
         }
     r.fill([&](int x, int y) {
         float depth = fbm(unit(x), unit(y), 2, 3, 414);
         Rgb c = mix(rgb(0x1C5282), rgb(0x2C6CA0), depth);
-        float l = h.light(x, y, 1.1f);
-        c = scale(c, std::clamp(l, 0.82f, 1.18f));
-        if (l > 1.3f) c = mix(c, rgb(0x8CBCE0), std::min(0.8f, (l - 1.3f) * 3));
+        float l = h.light(x, y, 2.2f);
+        c = scale(c, std::clamp(l, 0.8f, 1.2f));
+        if (l > 1.28f) c = mix(c, rgb(0x8CBCE0), std::min(0.7f, (l - 1.28f) * 2.5f));
         return c;
     });
     return r;
