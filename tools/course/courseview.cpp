@@ -1,8 +1,10 @@
 // Overhead picture of a course map as the game's map view draws it
 // (textured, slope-shaded), with each hole's tee, aim point and cup marked
-// and the lines of play drawn between them.
+// and the lines of play drawn between them; or the wind arrow in its 32
+// directions on the information panel's colour, three times enlarged.
 //
 //   courseview DATA_DIR MAP_NAME OUT.png
+//   courseview --arrow DATA_DIR OUT.png
 #include <png.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "Vdisplay.h"
 #include "Vilib.h"
+#include "Vswf.h"
 #include "course_table.h"
 #include "maploader.h"
 
@@ -22,11 +25,12 @@ namespace {
 constexpr int SIZE = 512;
 
 struct Canvas {
-    std::vector<uint32_t> px = std::vector<uint32_t>(SIZE * SIZE);
+    int w, h;
+    std::vector<uint32_t> px = std::vector<uint32_t>(size_t(w) * h);
 
     void blend(int x, int y, uint32_t rgb, double a) {
-        if (x < 0 || y < 0 || x >= SIZE || y >= SIZE) return;
-        uint32_t& p = px[size_t(y) * SIZE + x];
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        uint32_t& p = px[size_t(y) * w + x];
         auto mix = [&](int shift) {
             double v = ((p >> shift) & 255) * (1 - a) + ((rgb >> shift) & 255) * a;
             return uint32_t(std::lround(v)) << shift;
@@ -58,13 +62,13 @@ bool writePng(const std::string& path, const Canvas& c) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, SIZE, SIZE, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(c.w), png_uint_32(c.h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<uint8_t> row(SIZE * 3);
-    for (int y = 0; y < SIZE; y++) {
-        for (int x = 0; x < SIZE; x++) {
-            uint32_t p = c.px[size_t(y) * SIZE + x];
+    std::vector<uint8_t> row(size_t(c.w) * 3);
+    for (int y = 0; y < c.h; y++) {
+        for (int x = 0; x < c.w; x++) {
+            uint32_t p = c.px[size_t(y) * c.w + x];
             row[size_t(x) * 3] = uint8_t(p >> 16);
             row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
             row[size_t(x) * 3 + 2] = uint8_t(p);
@@ -76,11 +80,38 @@ bool writePng(const std::string& path, const Canvas& c) {
     return std::fclose(f) == 0;
 }
 
+// The arrow as the game remakes it for each direction (Vswf at 24 x 24,
+// 48 crossings, 2 colours, the angle in steps of 1024), drawn by Vpolyn.
+Canvas arrows(const std::string& dir) {
+    constexpr int CELL = 28, SCALE = 3;
+    InputStream::m_resourceDir = dir;
+    ref<Vswf> reader = new Vswf();
+    ref<Vpolyn> arrow = new Vpolyn();
+    Array<int> frame(32 * CELL * CELL);
+    for (int i = 0; i < frame.length; i++) frame[i] = int(0xFF1E5A5A);  // the panel's teal over grass
+    for (int k = 0; k < 32; k++) {
+        reader->make(arrow, String::intern("arrow"), 24, 24, 48, 2, k * 1024);
+        arrow->m_scaleNow = 32768;
+        arrow->m_x0 = k * CELL + 2;
+        arrow->m_y0 = 2;
+        arrow->draw(frame, 32 * CELL, CELL, k * CELL + 2, 2, k * CELL + 26, 26);
+    }
+    Canvas c{32 * CELL * SCALE, CELL * SCALE};
+    for (int y = 0; y < c.h; y++)
+        for (int x = 0; x < c.w; x++) c.px[size_t(y) * c.w + x] = uint32_t(frame[y / SCALE * 32 * CELL + x / SCALE]) & 0xFFFFFF;
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--arrow") {
+        if (writePng(argv[3], arrows(argv[2]))) return 0;
+        std::fprintf(stderr, "%s: cannot be written\n", argv[3]);
+        return 1;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: courseview DATA_DIR MAP_NAME OUT.png\n");
+        std::fprintf(stderr, "usage: courseview DATA_DIR MAP_NAME OUT.png\n       courseview --arrow DATA_DIR OUT.png\n");
         return 2;
     }
     std::string dir = argv[1], name = argv[2];
@@ -98,7 +129,7 @@ int main(int argc, char** argv) {
     InputStream::m_resourceDir = dir;
     map.terrain->setTexture(0, new Vilib(new Vdisplay(), String::intern("golf"), 0), map.terrain->m_textures[0]);
     map.terrain->m_scaleNow = 32768;
-    Canvas canvas;
+    Canvas canvas{SIZE, SIZE};
     Array<int> frame(SIZE * SIZE);
     map.terrain->draw(frame, SIZE, SIZE, 0, 0, SIZE, SIZE);
     for (int i = 0; i < SIZE * SIZE; i++) canvas.px[size_t(i)] = uint32_t(frame[i]) & 0xFFFFFF;

@@ -103,7 +103,7 @@ private:
             for (int i = 0; i < f.n; i++) {
                 size_t c = size_t(f.index(i, j));
                 Point p = centre(i, j);
-                score[c] = float(n.at(p.x, p.z, m_map.coverSize) - 0.25 * std::max(0.0, f.height[c] - m_map.coverAbove));
+                score[c] = float(n.at(p.x, p.z, m_map.coverSize, 2) - 0.25 * std::max(0.0, f.height[c] - m_map.coverAbove));
             }
         std::vector<float> sorted(score);
         size_t at = size_t((1 - m_map.cover) * double(sorted.size() - 1));

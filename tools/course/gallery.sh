@@ -39,5 +39,7 @@ for course in 0 1 2; do
     echo "</div>" >> "$index"
   done
 done
+"$build/tools/course/courseview" --arrow "$data" "$out/arrow.png"
+echo '<h2>The wind arrow in its 32 directions (3x)</h2><img src="arrow.png">' >> "$index"
 echo '</body></html>' >> "$index"
 echo "$index"

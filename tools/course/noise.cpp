@@ -23,10 +23,10 @@ double Noise::smooth(double x, double z) const {
     return (a + (b - a) * u) * (1 - v) + (c + (d - c) * u) * v;
 }
 
-double Noise::at(double x, double z, double size) const {
+double Noise::at(double x, double z, double size, int octaves) const {
     double sum = 0, amplitude = 1, total = 0;
     double f = 1.0 / size;
-    for (int octave = 0; octave < 3; octave++) {
+    for (int octave = 0; octave < octaves; octave++) {
         // Offsets keep the octaves from lining up at the origin.
         sum += amplitude * smooth(x * f + 17.3 * octave, z * f - 9.1 * octave);
         total += amplitude;

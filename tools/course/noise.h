@@ -6,8 +6,9 @@ namespace course {
 class Noise {
 public:
     explicit Noise(unsigned seed) : m_seed(seed) {}
-    // About -1..1, features about `size` yards across, three octaves.
-    double at(double x, double z, double size) const;
+    // About -1..1, features about `size` yards across, finer detail in
+    // each further octave.
+    double at(double x, double z, double size, int octaves = 3) const;
 
 private:
     double lattice(int i, int j) const;
