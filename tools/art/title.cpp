@@ -120,6 +120,15 @@ void course(cairo_t* cr) {
 
 // Bramble bushes in the bottom corners: leaves, white flowers and blackberries.
 void bramble(cairo_t* cr, double cx, double cy, double w, uint32_t seed) {
+    // Arching canes under the leaves.
+    for (int i = 0; i < 7; ++i) {
+        double x0 = cx + (hash01(i, 8, seed) - 0.5) * w * 0.6, reach = (hash01(i, 9, seed) - 0.5) * w * 1.2;
+        cairo_move_to(cr, x0, cy);
+        cairo_curve_to(cr, x0 + reach * 0.3, cy - 36, x0 + reach * 0.8, cy - 32, x0 + reach, cy - 12);
+        setColor(cr, 0x6A2A34);
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+    }
     for (int i = 0; i < 90; ++i) {
         double x = cx + (hash01(i, 1, seed) - 0.5) * w, y = cy - hash01(i, 2, seed) * 40 * (1 - std::abs(x - cx) / w);
         double a = hash01(i, 3, seed) * kPi, s = 5 + 4 * hash01(i, 4, seed);
@@ -152,13 +161,42 @@ void bramble(cairo_t* cr, double cx, double cy, double w, uint32_t seed) {
             cairo_fill(cr);
             continue;
         }
-        // A blackberry: a cluster of glossy drupelets.
-        for (int k = 0; k < 7; ++k) {
-            double dx = (k % 3 - 1) * 1.8, dy = (k / 3 - 1) * 1.8;
-            setRadial(cr, x + dx - 0.6, y + dy - 0.6, x + dx, y + dy, 1.6, 0x8A5A9A, 0x1A0A24);
-            cairo_arc(cr, x + dx, y + dy, 1.5, 0, 2 * kPi);
+        // A blackberry (a few still red): a cluster of glossy drupelets.
+        bool ripe = i % 4 != 1;
+        for (int k = 0; k < 8; ++k) {
+            double dx = (k % 3 - 1) * 2.1 + (k / 3 == 1 ? 0.5 : 0), dy = (k / 3 - 1) * 2.0;
+            if (ripe) setRadial(cr, x + dx - 0.7, y + dy - 0.7, x + dx, y + dy, 2.0, 0xA07AB8, 0x1E0C28);
+            else setRadial(cr, x + dx - 0.7, y + dy - 0.7, x + dx, y + dy, 2.0, 0xF08070, 0x9A1824);
+            cairo_arc(cr, x + dx, y + dy, 1.7, 0, 2 * kPi);
             cairo_fill(cr);
         }
+    }
+}
+
+// A ball on a wooden tee in the foreground, with its shadow on the grass.
+void teedBall(cairo_t* cr, double x, double ground) {
+    ellipse(cr, x + 6, ground + 1, 10, 2.5);
+    setColor(cr, 0x1E4A18, 0.45);
+    cairo_fill(cr);
+    cairo_move_to(cr, x - 3.5, ground - 9);
+    cairo_line_to(cr, x + 3.5, ground - 9);
+    cairo_line_to(cr, x + 1, ground - 4);
+    cairo_line_to(cr, x + 0.6, ground + 1);
+    cairo_line_to(cr, x - 0.6, ground + 1);
+    cairo_line_to(cr, x - 1, ground - 4);
+    cairo_close_path(cr);
+    setLinear(cr, x - 3, 0, x + 3, 0, 0xF4E2B8, 0xB08A58);
+    cairo_fill(cr);
+    double r = 8.5, cy = ground - 9 - r + 1.5;
+    setRadial(cr, x - 3, cy - 3.5, x, cy, r * 1.1, 0xFFFFFF, 0xA4ACB4);
+    cairo_arc(cr, x, cy, r, 0, 2 * kPi);
+    cairo_fill(cr);
+    for (int i = 0; i < 14; ++i) {  // dimples, fainter towards the lit side
+        double a = i * 2.4, d = r * (0.25 + 0.6 * ((i * 7) % 10) / 10.0);
+        double dx = std::cos(a) * d, dy = std::sin(a) * d;
+        setColor(cr, 0x5A646E, 0.12 + 0.12 * (dx + dy + r) / (2 * r));
+        cairo_arc(cr, x + dx, cy + dy, 0.9, 0, 2 * kPi);
+        cairo_fill(cr);
     }
 }
 
@@ -223,6 +261,7 @@ bool writeTitle(const std::string& dir) {
     treeLine(cr, near, 24, 91, 8);
     hills(cr, near, 0x5A9E3E, 0x3E7E2C, 60);
     course(cr);
+    teedBall(cr, 150, 206);
     bramble(cr, 30, 222, 110, 101);
     bramble(cr, 378, 222, 100, 111);
     titleText(cr, "Brambleton", 52, 62, 0xFFF2B0, 0xE8A838, 0x3A2A0C, 0.5);
