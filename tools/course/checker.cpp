@@ -93,7 +93,8 @@ private:
     double ballDrift(double x, double z) {
         ref<Vphob> ball = new Vphob();
         ball->setGround(&m_t);
-        Vphob::m_gravity = -359834;
+        int gravity = Vphob::m_gravity;
+        Vphob::m_gravity = -359834;  // as every hole sets it
         double worst = 0;
         for (int k = 0; k < 8; k++) {
             double bx = x + 2 * std::cos(PI * k / 4), bz = z + 2 * std::sin(PI * k / 4);
@@ -103,6 +104,7 @@ private:
             ref<Vector> p = ball->getPosition();
             worst = std::max(worst, std::hypot(p->m_x / double(ONE) - bx, p->m_z / double(ONE) - bz));
         }
+        Vphob::m_gravity = gravity;
         return worst;
     }
 
