@@ -23,8 +23,16 @@ public:
     int run();
     int run(const Game& game);
 
+    // Instead of the script: called each time the game sleeps, while it
+    // holds still (a computer player looks and presses keys then); the run
+    // ends when it returns false.
+    using Player = std::function<bool()>;
+    void setPlayer(Player player) { m_player = std::move(player); }
+    HeadlessView& view() { return m_view; }
+
 private:
     void play();
+    void playByPlayer();
     // Applies one event; false when it ends the run.
     bool apply(const ScriptEvent& e);
     bool shot(const std::string& file);
@@ -34,4 +42,5 @@ private:
     VirtualClock m_clock;
     HeadlessView m_view;
     bool m_failed = false;
+    Player m_player;
 };

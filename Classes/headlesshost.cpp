@@ -34,6 +34,10 @@ int HeadlessHost::run(const Game& game) {
 // at their own times; then the game goes on. The run ends with the script,
 // at the earliest in the first sleep (the game has handed over its viewport).
 void HeadlessHost::play() {
+    if (m_player) {
+        playByPlayer();
+        return;
+    }
     const std::vector<ScriptEvent>& events = m_script.m_events;
     size_t next = 0;
     for (;;) {
@@ -44,6 +48,13 @@ void HeadlessHost::play() {
             if (!apply(events[next])) return;
         }
         if (next == events.size()) return;
+        m_clock.wake();
+    }
+}
+
+void HeadlessHost::playByPlayer() {
+    while (m_clock.waitForSleep() >= 0) {
+        if (!m_player()) return;
         m_clock.wake();
     }
 }

@@ -1,0 +1,90 @@
+// A computer golfer: it plays the game through the game's own input (keys
+// pressed on the host's view, as a player would), and only reads the game's
+// state to decide. For each shot it asks the planner for club, aim and power,
+// turns the aim key by key, changes the club in the club menu, starts the
+// swing meter and stops it in the frame where it reads the wanted power.
+//
+// act() is called while the game thread sleeps, so the game holds still
+// while it is looked at: the headless host calls it from its lockstep, the
+// desktop's demo from the game thread's own sleeps.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShotPlanner.h"
+
+class Golf;
+class TouchView;
+
+struct HoleCard {
+    int m_course = 0;  // 0..2
+    int m_hole = 0;    // 0..17
+    int m_par = 0;
+    int m_strokes = 0;  // penalties included
+    int m_penalties = 0;
+    int64_t m_ms = 0;  // game time from the tee to the cup
+};
+
+class ComputerGolfer {
+public:
+    explicit ComputerGolfer(TouchView& view);
+    ~ComputerGolfer();
+
+    // Looks at the game and presses what the moment needs.
+    void act();
+    // Any thread: lead the game back to the main menu and let go there.
+    void handBack() { m_handBack = true; }
+    // False once control has been handed back.
+    bool isPlaying() const { return m_playing; }
+
+    // The holes finished so far, and the hole being played.
+    const std::vector<HoleCard>& cards() const { return m_cards; }
+    int strokesOnHole() const { return m_strokesNow; }
+    int64_t msOnHole() const { return m_nowMs - m_holeStartMs; }
+
+    static std::string cardLine(const HoleCard& c);
+    static std::string totalLine(const std::vector<HoleCard>& cards);
+
+    // Predictions made for all shots so far.
+    long predictions() const;
+
+private:
+    enum class Phase { Aiming, SwingAsked, Metering, StopAsked };
+
+    Golf* game();
+    void keepScore(Golf& g);
+    void aimAndSwing(Golf& g);
+    void turn(Golf& g, int keys);
+    void stopMeter(Golf& g);
+    void mainMenu(Golf& g);
+    void leadToMainMenu(Golf& g);
+    void press(char k);
+    void pressNow(char k);
+
+    TouchView& m_view;
+    std::unique_ptr<ShotPlanner> m_planner;
+    Golf* m_plannerGame = nullptr;
+
+    std::atomic<bool> m_handBack = false;
+    std::atomic<bool> m_playing = true;
+
+    Phase m_phase = Phase::Aiming;
+    int64_t m_nowMs = 0;
+    int64_t m_askedAt = 0;  // game time of the last key pressed
+    Shot m_shot;
+    int m_shotAim = 0;      // the absolute aim of the shot planned
+    bool m_planned = false;
+    int m_plannedFor[5] = {};  // course, hole, strokes, ball x, ball z
+
+    // Score keeping.
+    std::vector<HoleCard> m_cards;
+    int m_lastState = -1;
+    int m_holeKey = -1;  // course * 18 + hole being played
+    int64_t m_holeStartMs = 0;
+    int m_penalties = 0;
+    int m_strokesNow = 0;
+};

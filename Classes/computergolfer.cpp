@@ -1,0 +1,210 @@
+#include "ComputerGolfer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Golf.h"
+#include "TouchView.h"
+#include "Vclock.h"
+#include "Vmenu.h"
+#include "Vterrain.h"
+
+namespace {
+
+const int kAimKey = 128;
+const int kCameraSwing = 1024;  // an aim further off the camera swings it round
+const int kQueueRoom = 9;
+// Game time after which a key that had no effect is pressed again.
+const int64_t kRetryMs = 1000;
+const int64_t kRepeatMs = 250;
+
+// The key of each club in the club menu.
+const char kClubKeys[11] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '#', '*'};
+
+// Angle a folded to 0..16384, how far it is from straight ahead either way.
+int offAngle(int a) {
+    int d = a & 32767;
+    return d > 16384 ? 32768 - d : d;
+}
+
+// Angle a - b wrapped to -16384..16383.
+int angleBetween(int a, int b) {
+    int d = static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)) & 32767;
+    return d >= 16384 ? d - 32768 : d;
+}
+
+}  // namespace
+
+ComputerGolfer::ComputerGolfer(TouchView& view) : m_view(view) {}
+
+ComputerGolfer::~ComputerGolfer() {}
+
+long ComputerGolfer::predictions() const { return m_planner ? m_planner->m_predictions : 0; }
+
+Golf* ComputerGolfer::game() { return dynamic_cast<Golf*>(m_view.getViewport()); }
+
+void ComputerGolfer::act() {
+    Golf* g = game();
+    if (!g || !m_playing) return;
+    if (m_plannerGame != g) {
+        m_planner = std::make_unique<ShotPlanner>(*g);
+        m_plannerGame = g;
+    }
+    m_nowMs = Vclock::now();
+    keepScore(*g);
+    // Keys still queued: the game has not seen the last ones yet.
+    if (g->keyWaiting()) return;
+    if (m_handBack) {
+        leadToMainMenu(*g);
+        return;
+    }
+    switch (g->m_state) {
+        case 6: aimAndSwing(*g); break;
+        case 11: stopMeter(*g); break;
+        case 12:
+        case 13: m_phase = Phase::Aiming; break;
+        case 4: press('7'); break;   // back from the map after out of bounds
+        case 10: press('5'); break;  // the scorecard and the best rounds
+        case 9: mainMenu(*g); break;
+        default: break;
+    }
+}
+
+// One card per hole: strokes, penalties (water and out of bounds) and game time.
+void ComputerGolfer::keepScore(Golf& g) {
+    int state = g.m_state;
+    if (state == 6 && g.m_strokes == 0 && g.m_course * 18 + g.m_hole != m_holeKey) {
+        m_holeKey = g.m_course * 18 + g.m_hole;
+        m_holeStartMs = m_nowMs;
+        m_penalties = 0;
+    }
+    if (state != m_lastState) {
+        if (state == 5 || (state == 4 && m_lastState != 6)) m_penalties++;
+        if (state == 10 && m_holeKey >= 0) {
+            HoleCard c;
+            c.m_course = m_holeKey / 18;
+            c.m_hole = m_holeKey % 18;
+            c.m_par = Golf::m_par[c.m_hole];
+            c.m_strokes = g.m_strokes;
+            c.m_penalties = m_penalties;
+            c.m_ms = m_nowMs - m_holeStartMs;
+            m_cards.push_back(c);
+            m_holeKey = -1;
+        }
+        m_lastState = state;
+    }
+    m_strokesNow = g.m_strokes;
+}
+
+// Plans the shot once per lie, then: the club, the aim, and the swing.
+void ComputerGolfer::aimAndSwing(Golf& g) {
+    if (g.m_clubMenu && g.m_clubMenu->isLinked()) return;  // the club menu is still choosing
+    if (m_phase == Phase::SwingAsked && m_nowMs - m_askedAt < kRetryMs) return;
+    int lie[5] = {g.m_course, g.m_hole, g.m_strokes, g.m_ball->getWx(), g.m_ball->getWz()};
+    if (!m_planned || !std::equal(lie, lie + 5, m_plannedFor)) {
+        m_shot = m_planner->plan();
+        m_shotAim = g.m_aim + m_shot.m_aimKeys * kAimKey;
+        std::copy(lie, lie + 5, m_plannedFor);
+        m_planned = true;
+    }
+    m_phase = Phase::Aiming;
+    if (g.m_club != m_shot.m_club) {
+        if (m_nowMs - m_askedAt < kRetryMs) return;
+        pressNow('1');
+        pressNow(kClubKeys[m_shot.m_club]);
+        return;
+    }
+    int keys = angleBetween(m_shotAim, g.m_aim) / kAimKey;
+    if (keys != 0) {
+        turn(g, keys);
+        return;
+    }
+    pressNow('5');
+    m_phase = Phase::SwingAsked;
+}
+
+// As many aim keys as the game takes in one frame: a turn that swings the
+// camera round drops the keys queued after it.
+void ComputerGolfer::turn(Golf& g, int keys) {
+    int step = keys > 0 ? kAimKey : -kAimKey;
+    char key = keys > 0 ? '6' : '4';
+    int heading = g.m_perspective->getHeading(), aim = g.m_aim;
+    for (int i = 0; i < std::abs(keys) && i < kQueueRoom; i++) {
+        pressNow(key);
+        aim += step;
+        if (offAngle(aim - heading) > kCameraSwing) break;
+    }
+}
+
+// Stops the meter in the frame whose reading is nearest the one planned.
+void ComputerGolfer::stopMeter(Golf& g) {
+    if (m_phase == Phase::StopAsked || g.m_power == 0) return;
+    m_phase = Phase::Metering;
+    int wanted = ShotPlanner::meterReading(m_shot.m_club, m_shot.m_steps);
+    int next = ShotPlanner::meterStep(g.m_club, g.m_frameMs);
+    if (g.m_power + next / 2 < wanted && g.m_power < (100 << 16)) return;
+    pressNow('5');
+    m_phase = Phase::StopAsked;
+}
+
+// The demo starts a new round on the course after the one last played.
+void ComputerGolfer::mainMenu(Golf& g) {
+    if (g.m_mainMenu && g.m_mainMenu->isLinked()) {
+        press('N');
+    } else {
+        press(static_cast<char>('1' + g.m_course));  // the new-game menu
+    }
+}
+
+// Back to the main menu from wherever the game is, then hands over.
+void ComputerGolfer::leadToMainMenu(Golf& g) {
+    switch (g.m_state) {
+        case 9:
+            if (g.m_mainMenu && g.m_mainMenu->isLinked()) {
+                m_playing = false;
+            } else {
+                press(7);  // out of the new-game menu
+            }
+            break;
+        case 6: press('9'); break;
+        case 4: press('7'); break;
+        case 11: press(6); break;  // the swing is abandoned
+        case 10: press('5'); break;
+        default: break;
+    }
+}
+
+// A key at most every kRepeatMs of game time, so that a screen has come up
+// before it is pressed again.
+void ComputerGolfer::press(char k) {
+    if (m_nowMs - m_askedAt < kRepeatMs) return;
+    pressNow(k);
+}
+
+void ComputerGolfer::pressNow(char k) {
+    m_view.keyPressed(k);
+    m_view.keyReleased(k);
+    m_askedAt = m_nowMs;
+}
+
+std::string ComputerGolfer::cardLine(const HoleCard& c) {
+    char line[120];
+    snprintf(line, sizeof line, "course %d  hole %2d  par %d  strokes %2d  penalties %d  %7.1f s", c.m_course + 1,
+             c.m_hole + 1, c.m_par, c.m_strokes, c.m_penalties, c.m_ms / 1000.0);
+    return line;
+}
+
+std::string ComputerGolfer::totalLine(const std::vector<HoleCard>& cards) {
+    int par = 0, strokes = 0, penalties = 0;
+    int64_t ms = 0;
+    for (const HoleCard& c : cards) {
+        par += c.m_par;
+        strokes += c.m_strokes;
+        penalties += c.m_penalties;
+        ms += c.m_ms;
+    }
+    char line[120];
+    snprintf(line, sizeof line, "total %zu holes  par %d  strokes %d  penalties %d  %.1f s", cards.size(), par,
+             strokes, penalties, ms / 1000.0);
+    return line;
+}

@@ -1,0 +1,319 @@
+#include "ShotPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Golf.h"
+#include "Vphob.h"
+#include "VpolyTerrain.h"
+#include "Vector.h"
+#include "Vsprite.h"
+
+namespace {
+
+const int kFullPower = 100 << 16;
+const int kMapSize = 16777216;   // 512 yards
+const int kInch = 910;
+const int kTwoFeet = 21844;
+const int kHoleSpeed = 363999;   // 11.11 yards/s: faster balls roll over the cup
+const int kLongestShotMs = 30000;
+const int kPutter = 10;
+const int kWedge = 9;
+const int kAimKey = 128;
+const double kYard = 32768.0;
+
+// Textures of the kinds of ground.
+const int kRough = 1;
+const int kFairway = 2;
+const int kWater = 3;
+const int kGreen = 4;
+const int kSand = 6;
+
+// The 17.15 root of a 17.15 value held in 64 bits, as the game's launch takes it.
+int fixedRoot(int64_t q) {
+    if (q <= 0) return 0;
+    int64_t n = q << 15;
+    int64_t g = (q + 32768) >> 1;
+    for (;;) {
+        int64_t next = (g + n / g) >> 1;
+        if (g - next <= 3) return static_cast<int>(next);
+        g = next;
+    }
+}
+
+double yardsBetween(int ax, int az, int bx, int bz) {
+    double dx = (ax - bx) / kYard, dz = (az - bz) / kYard;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// A lie the next shot would rather not have, in strokes.
+double liePenalty(int texture) {
+    switch (texture) {
+        case kFairway:
+        case kGreen: return 0;
+        case kRough: return 0.15;
+        case kSand: return 0.4;
+        default: return 0.25;  // woods and open land
+    }
+}
+
+}  // namespace
+
+ShotPlanner::ShotPlanner(Golf& game) : m_game(game), m_ball(new Vphob()), m_toCup(new Vector()) {}
+
+ShotPlanner::~ShotPlanner() {}
+
+int ShotPlanner::meterStep(int club, int frameMs) {
+    int step = std::min(frameMs, 50) * 2048;
+    return club == kPutter ? step : step + (step >> 1);
+}
+
+int ShotPlanner::meterReading(int club, int steps) {
+    int64_t p = int64_t(meterStep(club, 32)) * steps;
+    return static_cast<int>(std::min<int64_t>(p, kFullPower));
+}
+
+int ShotPlanner::fullSteps(int club) {
+    int step = meterStep(club, 32);
+    return (kFullPower + step - 1) / step;
+}
+
+// The ball, the cup, the aim and the wind as the game has them now.
+void ShotPlanner::takeGameState() {
+    Golf& g = m_game;
+    m_fromX = g.m_ball->getWx();
+    m_fromY = g.m_ball->getWy();
+    m_fromZ = g.m_ball->getWz();
+    m_cupX = g.m_cup->getWx();
+    m_cupY = g.m_cup->getWy();
+    m_cupZ = g.m_cup->getWz();
+    m_aim = g.m_aim;
+    int s = V::fmul(g.m_windSpeed, 196836);
+    m_windX = V::fmul(s, V::fsin(g.m_windDir));
+    m_windZ = -V::fmul(s, V::fcos(g.m_windDir));
+    m_lastDistAtLaunch = g.m_lastDist;
+    m_strokesFromHere = strokesFrom(m_fromX, m_fromZ);
+}
+
+// The private ball starts as the game's will: the contact of the last shot
+// carries over, and the launch is the game's own.
+void ShotPlanner::launch(int club, int aim, int power) {
+    ref<Vphob> b = m_ball, game = m_game.m_phob;
+    b->m_ground = m_game.m_terrain;
+    b->m_restitution = game->m_restitution;
+    b->m_normal->set(game->m_normal);
+    b->m_slideDir->set(game->m_slideDir);
+    b->m_drag = game->m_drag;
+    b->m_friction = game->m_friction;
+    b->m_onGround = game->m_onGround;
+    b->m_altitude = game->m_altitude;
+    b->m_accel->set(game->m_accel);
+    b->m_wind->m_x = m_windX;
+    b->m_wind->m_y = 0;
+    b->m_wind->m_z = m_windZ;
+    b->setPosition(m_fromX, m_fromY, m_fromZ);
+
+    int p2 = power >> 15;
+    int range = Golf::m_clubRangeLoft[club][0], loft = Golf::m_clubRangeLoft[club][1];
+    int d = static_cast<int>((int64_t(p2) * range) / 200);
+    int h, up;
+    if (loft == 0) {
+        h = fixedRoot(int64_t(12) * d);
+        up = 0;
+    } else {
+        int a = V::fmul(d, 29491);
+        int64_t q = (int64_t(a) * 359834) / V::fsin(2 * loft);
+        int v = fixedRoot(q);
+        up = V::fmul(V::fsin(loft), v);
+        h = V::fmul(V::fcos(loft), v);
+    }
+    b->setVelocity(V::fmul(V::fsin(aim), h), up, V::fmul(-V::fcos(aim), h));
+
+    m_lastDist = m_lastDistAtLaunch;
+    m_stillFrames = 0;
+    m_flightMs = 0;
+    m_prevX = m_fromX;
+    m_prevZ = m_fromZ;
+}
+
+// One frame of the game's flight: the step, the map's edges, the cup, rest and water.
+ShotPlanner::Move ShotPlanner::moveOneFrame(int frameMs) {
+    int t = frameMs >= 1 && frameMs <= 60 ? frameMs * 32 : 1920;
+    m_flightMs += t >> 5;
+    m_ball->step(t);
+    ref<Vector> p = m_ball->getPosition();
+    int x = p->m_x, y = p->m_y, z = p->m_z;
+    if (x < 0 || z < 0 || x >= kMapSize || z >= kMapSize) return Move::Out;
+    m_toCup->m_x = m_cupX - x;
+    m_toCup->m_y = m_cupY - y;
+    m_toCup->m_z = m_cupZ - z;
+    int r = m_toCup->magnitudeApprox();
+    bool overCup = r < kTwoFeet &&
+                   (r <= kInch || Golf::distanceSquaredToLine(m_cupX, m_cupZ, m_prevX, m_prevZ, x, z) <= kInch);
+    m_prevX = x;
+    m_prevZ = z;
+    ref<Vector> v = m_ball->m_velocity;
+    if (overCup && v->magnitudeApprox() <= kHoleSpeed) return Move::Holed;
+    if (std::abs(r - m_lastDist) < kInch) {
+        m_stillFrames++;
+    } else {
+        m_stillFrames = 0;
+        m_lastDist = r;
+    }
+    bool atRest = m_stillFrames > 19 || m_flightMs > kLongestShotMs;
+    bool stopped = m_ball->m_onGround && v->m_x == 0 && v->m_y == 0 && v->m_z == 0;
+    if (!atRest && !stopped) return Move::Flying;
+    if (m_game.m_terrain->getTexture(x, z) == kWater) return Move::Water;
+    return atRest ? Move::Rest : Move::Flying;
+}
+
+// The frames as the game plays them: the golfer's follow-through first (three
+// flight frames per picture while the ball moves, a picture of 96 ms while it
+// lies still), then one flight frame per turn of the main loop until it rests.
+ShotResult ShotPlanner::fly(bool putt) {
+    m_predictions++;
+    int frameMs = 96;  // the impact picture
+    int pictures = putt ? 4 : 7;
+    for (int i = 0; i < pictures; i++) {
+        if (m_ball->m_velocity->magnitudeApprox() == 0) {
+            frameMs = 96;
+            continue;
+        }
+        for (int j = 0; j < 3; j++) {
+            Move m = moveOneFrame(frameMs);
+            frameMs = 32;
+            if (m == Move::Holed) return result(ShotResult::Holed);
+            if (m == Move::Water) return result(ShotResult::Water);
+            if (m == Move::Out) return result(ShotResult::Out);
+        }
+    }
+    for (;;) {
+        Move m = moveOneFrame(frameMs);
+        frameMs = 32;
+        switch (m) {
+            case Move::Flying: break;
+            case Move::Rest: return result(ShotResult::Rest);
+            case Move::Holed: return result(ShotResult::Holed);
+            case Move::Water: return result(ShotResult::Water);
+            case Move::Out: return result(ShotResult::Out);
+        }
+    }
+}
+
+ShotResult ShotPlanner::result(ShotResult::Kind kind) const {
+    ShotResult r;
+    r.m_kind = kind;
+    r.m_x = m_ball->m_position->m_x;
+    r.m_z = m_ball->m_position->m_z;
+    return r;
+}
+
+ShotResult ShotPlanner::predict(int club, int aim, int power) {
+    launch(club, aim, power);
+    return fly(club == kPutter);
+}
+
+// Strokes a decent player needs to hole out from a point.
+double ShotPlanner::strokesFrom(int x, int z) const {
+    double d = yardsBetween(x, z, m_cupX, m_cupZ);
+    int lie = m_game.m_terrain->getTexture(x, z);
+    if (lie == kGreen) return 1 + 0.9 * std::min(d, 25.0) / 25;
+    return 2 + d / 220 + liePenalty(lie);
+}
+
+double ShotPlanner::costOf(const ShotResult& r) const {
+    switch (r.m_kind) {
+        case ShotResult::Holed: return 0;
+        case ShotResult::Rest: return strokesFrom(r.m_x, r.m_z);
+        default: return 1.5 + m_strokesFromHere;  // the penalty stroke, and the shot again
+    }
+}
+
+Shot ShotPlanner::evaluate(int club, int keys, int steps) {
+    Shot s;
+    s.m_club = club;
+    s.m_aimKeys = keys;
+    s.m_steps = steps;
+    s.m_result = predict(club, m_aim + keys * kAimKey, meterReading(club, steps));
+    s.m_cost = costOf(s.m_result);
+    return s;
+}
+
+// The clubs worth trying at this distance: the putter near and on the green,
+// else every club that carries far enough without being far too long.
+std::vector<int> ShotPlanner::candidateClubs(double yards, int lie) const {
+    std::vector<int> clubs;
+    if (lie == kGreen) return {kPutter};
+    for (int c = 0; c <= kWedge; c++) {
+        double range = Golf::m_clubRangeLoft[c][0] / 32766.0;
+        if (range >= 0.55 * std::min(yards, 240.0) && range * 0.3 <= yards + 10) clubs.push_back(c);
+    }
+    if (yards < 40) clubs.push_back(kPutter);
+    return clubs;
+}
+
+int ShotPlanner::keysTowards(int x, int z) const {
+    double a = std::atan2((x - m_fromX) / kYard, -(z - m_fromZ) / kYard) * 32768 / (2 * M_PI);
+    double diff = std::remainder(a - m_aim, 32768.0);
+    return static_cast<int>(std::lround(diff / kAimKey));
+}
+
+// The cup, and on a bent hole the fairway's aim point while the ball is short of it.
+std::vector<int> ShotPlanner::aimCentres() const {
+    std::vector<int> centres = {keysTowards(m_cupX, m_cupZ)};
+    const int* row = Golf::m_holeCoords[m_game.m_course * 18 + m_game.m_hole];
+    int ax = row[4] << 15, az = row[5] << 15;
+    double aimToCup = yardsBetween(ax, az, m_cupX, m_cupZ);
+    if (aimToCup > 20 && yardsBetween(m_fromX, m_fromZ, m_cupX, m_cupZ) > aimToCup + 20) {
+        int k = keysTowards(ax, az);
+        if (k != centres[0]) centres.push_back(k);
+    }
+    return centres;
+}
+
+// Small moves of aim and meter while they help.
+Shot ShotPlanner::refine(Shot best) {
+    const int moves[][2] = {{1, 0}, {-1, 0}, {0, 4}, {0, -4}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    int full = fullSteps(best.m_club);
+    for (int round = 0; round < 40 && best.m_cost > 0; round++) {
+        bool better = false;
+        for (const auto& m : moves) {
+            int steps = best.m_steps + m[1];
+            if (steps < 1 || steps > full) continue;
+            Shot s = evaluate(best.m_club, best.m_aimKeys + m[0], steps);
+            if (s.m_cost < best.m_cost - 1e-9) {
+                best = s;
+                better = true;
+                break;
+            }
+        }
+        if (!better) break;
+    }
+    return best;
+}
+
+Shot ShotPlanner::plan() {
+    takeGameState();
+    double yards = yardsBetween(m_fromX, m_fromZ, m_cupX, m_cupZ);
+    int lie = m_game.m_terrain->getTexture(m_fromX, m_fromZ);
+    std::vector<Shot> tried;
+    for (int club : candidateClubs(yards, lie)) {
+        bool putter = club == kPutter;
+        int full = fullSteps(club);
+        int aimSpread = putter ? 6 : 8, aimStride = putter ? 1 : 2;
+        int powerStride = putter ? 4 : std::max(full / 10, 1);
+        for (int centre : aimCentres()) {
+            for (int k = centre - aimSpread; k <= centre + aimSpread; k += aimStride) {
+                for (int n = powerStride; n <= full; n += powerStride) tried.push_back(evaluate(club, k, n));
+            }
+        }
+    }
+    std::sort(tried.begin(), tried.end(), [](const Shot& a, const Shot& b) { return a.m_cost < b.m_cost; });
+    Shot best = tried.front();
+    for (size_t i = 0; i < tried.size() && i < 4 && best.m_cost > 0; i++) {
+        Shot s = refine(tried[i]);
+        if (s.m_cost < best.m_cost) best = s;
+    }
+    return best;
+}

@@ -1,0 +1,122 @@
+// The computer golfer plays every hole of the three courses in the headless
+// host, one round after the other, through the game's own keys. It prints a
+// card line per hole and the total, and the rounds must reach a decent
+// amateur's standard. Afterwards the best rounds and the stored record must
+// hold the three rounds.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "ComputerGolfer.h"
+#include "Golf.h"
+#include "HeadlessHost.h"
+#include "SoundLog.h"
+#include "Vdisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bounds that end the run: a hole still unfinished after these is a failure.
+const int kMostStrokes = 15;
+const int64_t kMostMsOnHole = 10 * 60 * 1000;
+
+struct Rounds {
+    std::vector<HoleCard> cards;
+    Array<signed char> prefs;    // the record in the game
+    Array<signed char> stored;   // the record as stored
+    std::string stoppedBy;       // why the run ended early, if it did
+};
+
+class RobotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("golf_robot_" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        m_savedDir = InputStream::m_resourceDir;
+        InputStream::m_resourceDir = GOLF_DATA_DIR;
+        Vdisplay::m_prefsDir = m_dir.string();
+        Vdisplay::m_player = &m_sounds;
+        Vdisplay::forgetSounds();
+    }
+    void TearDown() override {
+        Vdisplay::m_player = nullptr;
+        InputStream::m_resourceDir = m_savedDir;
+        fs::remove_all(m_dir);
+    }
+
+    // The golfer plays `holes` holes from the first tee of `course`.
+    Rounds play(int course, int holes) {
+        Rounds out;
+        HeadlessScript none;
+        HeadlessHost host(none, 480, 320, m_dir.string());
+        ComputerGolfer golfer(host.view());
+        host.setPlayer([&]() {
+            golfer.act();
+            if (golfer.strokesOnHole() > kMostStrokes) out.stoppedBy = "too many strokes";
+            if (golfer.msOnHole() > kMostMsOnHole) out.stoppedBy = "too long on a hole";
+            return out.stoppedBy.empty() && static_cast<int>(golfer.cards().size()) < holes;
+        });
+        ref<Golf> game = new Golf();
+        host.run([game, course](IphoneView& view) {
+            game->init(new Vdisplay());
+            game->startAt(course, 0);
+            game->setWidthHeight(view.boundsWidth(), view.boundsHeight());
+            game->m_presenter = &view;
+            view.setViewport(game.get());
+            game->run();
+        });
+        out.cards = golfer.cards();
+        out.prefs = game->m_prefs;
+        out.stored = Array<signed char>(40);
+        ref<Vdisplay> display = new Vdisplay();
+        if (!display->prefsRead(String::intern("brambletongolf"), out.stored)) out.stored = Array<signed char>(0);
+        game->removeAllStar();
+        return out;
+    }
+
+    static int prefAt(Array<signed char> p, int offset) { return (p[offset] & 255) + 256 * (p[offset + 1] & 255); }
+
+    fs::path m_dir;
+    std::string m_savedDir;
+    SoundLog m_sounds;
+};
+
+TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
+    Rounds r = play(0, 54);
+    for (const HoleCard& c : r.cards) printf("%s\n", ComputerGolfer::cardLine(c).c_str());
+    printf("%s\n", ComputerGolfer::totalLine(r.cards).c_str());
+    ASSERT_EQ(r.stoppedBy, "");
+    ASSERT_EQ(r.cards.size(), 54u);
+
+    int roundStrokes[3] = {};
+    for (size_t i = 0; i < r.cards.size(); i++) {
+        const HoleCard& c = r.cards[i];
+        EXPECT_EQ(c.m_course, static_cast<int>(i / 18));
+        EXPECT_EQ(c.m_hole, static_cast<int>(i % 18));
+        EXPECT_LE(c.m_strokes, c.m_par + 4) << ComputerGolfer::cardLine(c);
+        EXPECT_LE(c.m_ms, kMostMsOnHole) << ComputerGolfer::cardLine(c);
+        roundStrokes[c.m_course] += c.m_strokes;
+    }
+    for (int course = 0; course < 3; course++) EXPECT_LT(roundStrokes[course], 90) << "course " << course + 1;
+
+    // The record: no round in progress, and the three rounds best first.
+    for (Array<signed char> p : {r.prefs, r.stored}) {
+        ASSERT_EQ(p.length, 40);
+        EXPECT_EQ(prefAt(p, 0), 0);  // the next hole to play: none
+        EXPECT_EQ(prefAt(p, 2), 0);
+        std::vector<std::pair<int, int>> best;
+        for (int i = 0; i < 7; i++) best.push_back({prefAt(p, 12 + 4 * i), prefAt(p, 14 + 4 * i)});
+        std::vector<std::pair<int, int>> rounds = {
+            {roundStrokes[0], 0}, {roundStrokes[1], 1}, {roundStrokes[2], 2}};
+        // Lower totals first; of equal totals the later round (played on the later course) first.
+        std::sort(rounds.begin(), rounds.end(),
+                  [](auto a, auto b) { return a.first != b.first ? a.first < b.first : a.second > b.second; });
+        for (int i = 0; i < 3; i++) EXPECT_EQ(best[i], rounds[i]) << "entry " << i;
+        for (int i = 3; i < 7; i++) EXPECT_EQ(best[i].first, 0) << "entry " << i;
+    }
+}
+
+}  // namespace
