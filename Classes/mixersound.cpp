@@ -1,14 +1,29 @@
 #include "MixerSound.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace {
 
 const int kChannels = 8;
 
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes a page of errors to standard error when the machine has no
+// sound card; the game just plays without sounds then, so they are hushed.
+// SDL opens the library itself, so it is looked up the same way.
+void hushAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(ignoreAlsa);
+}
+
 }  // namespace
 
 bool MixerSound::open() {
+    hushAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
