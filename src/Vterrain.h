@@ -69,6 +69,14 @@ public:
 
 private:
     struct Columns;
+    // The colour index of every map pixel that lies wholly within one colour
+    // on its map row, row by row; -1 where a boundary crosses the pixel.
+    // Remade when the map changes (another map, or the same one read again).
+    Array<signed char> m_pixelColors;
+    ref<VpolyTerrain> m_pixelColorsMap;
+    int m_pixelColorsStamp = 0;
+    void updatePixelColors();
+    void findPixelColors(int row);
     void setAngle(int a);
     int groundHeight(int x, int z);
     int cameraStamp() const;

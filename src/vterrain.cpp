@@ -23,6 +23,10 @@ constexpr int RAY_END = 8176;
 // Columns handed to a thread at a time, and the fewest worth splitting.
 constexpr int COLUMN_CHUNK = 16;
 constexpr int SPLIT_MIN_COLUMNS = 64;
+// The map's side in pixels, and in sixteenths.
+constexpr int MAP_SIDE = 512;
+constexpr int MAP_SIXTEENTHS = MAP_SIDE * 16;
+constexpr signed char MIXED = -1;
 
 int wrappedSum(std::initializer_list<int> values) {
     uint32_t s = 0;
@@ -164,6 +168,7 @@ struct Vterrain::Columns {
     const int* sky = nullptr;
     bool ownBuffer = false;
     int waterIndex = 0;
+    const signed char* pixelColors = nullptr;
     HeightField heights;
     const int* textures[Vpolyn::MAX_COLORS] = {};  // by colour index
     std::vector<Array<int>> held;                  // keeps those pixels alive meanwhile
@@ -192,10 +197,13 @@ struct Vterrain::Columns {
             : row(g->m_cacheRow), left(g->m_cacheLeft), right(g->m_cacheRight), color(g->m_cacheColor) {}
     };
 
-    // Colour index at ray point (X, Z): the water off the map, else the
-    // map's point query, answered by its one-interval cache where it can.
+    // Colour index at ray point (X, Z): the water off the map, the pixel's
+    // colour where one colour covers it, else the map's point query,
+    // answered by its one-interval cache where it can.
     int colorAt(VpolyTerrain* g, Cache& cache, int X, int Z) const {
         if (static_cast<uint32_t>(X) > 0xFFFFFFu || static_cast<uint32_t>(Z) > 0xFFFFFFu) return waterIndex;
+        int known = pixelColors[(Z >> 15) * MAP_SIDE + (X >> 15)];
+        if (known != MIXED) return known;
         int q = X >> 11;
         if ((Z >> 15) == cache.row && cache.left <= q && q < cache.right) return cache.color;
         int color = g->getXy2(X, Z) & (Vpolyn::MAX_COLORS - 1);
@@ -307,6 +315,7 @@ Vterrain::Vterrain(int width, int height, bool ownBuffer) {
 }
 
 Vterrain::~Vterrain() {
+    m_pixelColorsMap = nullptr;
     m_ground = nullptr;
     m_texLib = nullptr;
     m_sky = Array<int>();
@@ -463,7 +472,9 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
     c.ownBuffer = hasOwnBuffer();
     c.waterIndex = m_waterIndex;
     if (m_ground) {
+        updatePixelColors();
         m_ground->m_cacheRow = -1;
+        c.pixelColors = m_pixelColors.a;
         c.prepare(m_ground, m_texLib);
     }
 
@@ -484,6 +495,39 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
         }
     };
     columnThreads().run(threads, job);
+}
+
+void Vterrain::updatePixelColors() {
+    VpolyTerrain* g = m_ground.get();
+    if (m_pixelColorsMap.get() == g && g->m_checksum == m_pixelColorsStamp && m_pixelColors.length) return;
+    m_pixelColorsMap = m_ground;
+    m_pixelColorsStamp = g->m_checksum;
+    m_pixelColors = Array<signed char>(MAP_SIDE * MAP_SIDE);
+    std::fill(m_pixelColors.a, m_pixelColors.a + m_pixelColors.length, MIXED);
+    bool whole = g->m_widthFx == MAP_SIDE << 15 && g->m_heightFx == MAP_SIDE << 15 && g->m_rowStart.length > MAP_SIDE;
+    for (int row = 0; whole && row < MAP_SIDE; row++) findPixelColors(row);
+}
+
+// Walks map row `row` from interval to interval of the map's point-query
+// cache: every pixel inside an interval has its colour; the pixels where a
+// boundary crosses the row stay mixed.
+void Vterrain::findPixelColors(int row) {
+    VpolyTerrain* g = m_ground.get();
+    signed char* out = m_pixelColors.a + row * MAP_SIDE;
+    for (int q = 0; q < MAP_SIXTEENTHS;) {
+        int color = g->getXy2(q << 11, row << 15);
+        int left = g->m_cacheLeft, right = g->m_cacheRight;
+        if (q < left) {
+            q = left;  // q lies on a boundary: go on where the boundary ends
+        } else if (q >= right) {
+            q = (q | 15) + 1;  // on the next boundary: try the next pixel
+        } else {
+            for (int px = (left + 15) >> 4; px < std::min(right, MAP_SIXTEENTHS) >> 4; px++) {
+                out[px] = static_cast<signed char>(color);
+            }
+            q = right;
+        }
+    }
 }
 
 void Vterrain::drawSprites(Array<int> frame, int stride, int rows, int left, int top, int right, int bottom) {

@@ -319,6 +319,26 @@ TEST_F(VterrainTest, ThreadsGiveTheSamePixels) {
     }
 }
 
+// The same polygon read again with other shapes: the view sees the new classes.
+TEST_F(VterrainTest, AMapReadAgainIsSeenAnew) {
+    ref<VpolyTerrain> map = view3d::hillyMap(m_lib);
+    ref<Vterrain> v = view(map);
+    v->setWxhz(256 * PX, 6 * PX, 460 * PX);
+    std::vector<int> before = freshRender(v);
+    std::vector<uint8_t> heights(map->m_heights.a, map->m_heights.a + map->m_heights.length);
+    map->init(512, 512, 4096, 8);
+    for (int k = 1; k < view3d::CLASSES; k++) map->addColor(k);
+    view3d::addRectangle(map, 150, 200, 400, 470, view3d::SAND);
+    map->finish();
+    for (int k = 0; k < view3d::CLASSES; k++) map->setTexture(k, m_lib, k + 1);
+    std::copy(heights.begin(), heights.end(), map->m_heights.a);
+    std::vector<int> after = freshRender(v);
+    EXPECT_NE(after, before);
+    ref<Vterrain> fresh = view(map);
+    fresh->setWxyz(v->m_wx, v->m_wy, v->m_wz);
+    EXPECT_EQ(freshRender(fresh), after);
+}
+
 // On a course map the columns split over threads give the same pixels too.
 TEST_F(VterrainTest, ThreadsGiveTheSamePixelsOnACourseMap) {
     std::string dir = GOLF_DATA_DIR;
