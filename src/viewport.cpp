@@ -9,6 +9,7 @@ namespace {
 
 const int kMaxRects = 16;
 const int kQueueSize = 10;
+const int kSleepSlice = 50;  // milliseconds
 
 // The clock as the frame pacing keeps it: milliseconds, low 32 bits.
 int clock32() { return static_cast<int>(static_cast<uint32_t>(Vclock::now())); }
@@ -114,7 +115,10 @@ void Viewport::waitMs(int ms) {
     int now = clock32();
     int wait = ms - elapsed(now, m_frameTime);
     if (wait > 0) {
-        Vclock::sleep(wait);
+        // In slices, so that a stopped game leaves a long wait at once.
+        for (int left = wait; left > 0 && isRunning(); left -= kSleepSlice) {
+            Vclock::sleep(left < kSleepSlice ? left : kSleepSlice);
+        }
         now = clock32();
     }
     m_frameMs = elapsed(now, m_frameTime);

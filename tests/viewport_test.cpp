@@ -127,10 +127,13 @@ TEST_F(ViewportTest, FramePacing) {
     m_view->waitMs(32);
     EXPECT_EQ(m_clock.m_slept.size(), 1u);
     EXPECT_EQ(m_view->m_frameMs, 50);
+    m_view->waitMs(120);  // a long wait sleeps in slices
+    EXPECT_EQ(m_clock.m_slept, (std::vector<int>{27, 50, 50, 20}));
+    EXPECT_EQ(m_view->m_frameMs, 120);
     m_view->m_stopped = true;
     m_clock.m_now += 1;
     m_view->waitMs(32);
-    EXPECT_EQ(m_clock.m_slept.size(), 1u);
+    EXPECT_EQ(m_clock.m_slept.size(), 4u);
 }
 
 TEST_F(ViewportTest, RenderDrawsAndShowsChangedRectangles) {
