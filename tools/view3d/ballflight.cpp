@@ -108,18 +108,6 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
-// The game's 17.15 square root of a 17.15 value held in 64 bits.
-int squareRoot(int64_t q) {
-    if (q <= 0) return 0;
-    int64_t n = q << 15, g = (q + 32768) >> 1, next;
-    for (;;) {
-        next = (g + n / g) >> 1;
-        if (g - next <= 3) break;
-        g = next;
-    }
-    return static_cast<int>(next);
-}
-
 int degrees(double d) { return static_cast<int>(std::lround(d * 32768.0 / 360.0)); }
 
 // Launch velocity of a club at a power, towards heading aim, as the swing gives it.
@@ -128,11 +116,11 @@ void launch(int club, double percent, int aim, ref<Vphob> ball) {
     int D = static_cast<int>((int64_t(p2) * CLUB_RANGE[club]) / 200);
     int loft = CLUB_LOFT[club], h, up = 0;
     if (loft == 0) {
-        h = squareRoot(int64_t(12) * D);
+        h = Vector::root(int64_t(12) * D);
     } else {
         int a = V::fmul(D, 29491);
         int64_t q = (int64_t(a) * 359834) / V::fsin(2 * loft);
-        int v = squareRoot(q);
+        int v = Vector::root(q);
         up = V::fmul(V::fsin(loft), v);
         h = V::fmul(V::fcos(loft), v);
     }
