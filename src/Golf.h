@@ -218,6 +218,8 @@ private:
     void sanitizePrefs();
     // Menus and screens.
     void titleScreen();
+    void fitTitle(ref<Vsprite> title, int bottom);
+    void showPerspectiveControls();
     void showMainMenu();
     void leaveMainMenu();
     void about();

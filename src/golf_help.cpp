@@ -16,26 +16,51 @@ void showIf(ref<Vsprite> parent, ref<Vsprite> s, bool shown) {
     if (!shown) s->off();
 }
 
+ref<Vsprite> icon(ref<Vilib> images, int picture, int x, int y) {
+    ref<Vsprite> s = new Vsprite();
+    s->setImage(images, picture);
+    s->setXyi(x, y);
+    return s;
+}
+
+// What a touch at (tx, ty) means: 3 or 4 on the shown up or down arrow, 5 on
+// the close icon, each with a margin for the finger, 0 anywhere else.
+char touchedIcon(int tx, int ty, int ax, ref<Vsprite> close, ref<Vsprite> up, ref<Vsprite> down) {
+    if (tx <= ax - 24 || tx >= ax + 32) return 0;
+    if (up->isLinked() && ty >= up->m_y0 && ty < up->m_y1 + 24) return 3;
+    if (down->isLinked() && ty >= down->m_y0 - 24 && ty < down->m_y1 + 24) return 4;
+    if (ty >= close->m_y0 - 6 && ty < close->m_y1 + 24) return 5;
+    return 0;
+}
+
 }  // namespace
 
 void Golf::help() {
     m_dragY = 0;
     m_mainMenu->off();
     int w = m_width <= 227 ? m_width - 12 : 228;
+    int left = (m_width - (w + 12)) / 2;
+    ref<Vsprite> close = icon(m_images, 18, 0, 6);
+    // The icon column, 12 pixels inside the box's right edge; on a narrow
+    // screen it moves left until whole icons fit, and the text wraps short of it.
+    int ax = left + w, wrap = w;
+    int overhang = ax + close->getWidth() - m_width;
+    if (overhang > 0) {
+        ax -= overhang;
+        wrap -= overhang;
+    }
     ref<Vtext> text = new Vtext();
     text->setColor(kTeal);
-    text->setWidthHeight(w, 0);
+    text->setWidthHeight(wrap, 0);
     text->setFile(String::intern("help.txt"));
     text->setWidthHeight(w + 12, text->getHeight());
     addCenter(text);
-    int ax = (text->getX() >> 15) + (w + 12) - 12;
-    ref<Vsprite> close = new Vsprite(this, m_images, 18, ax, 6);
-    ref<Vsprite> up = new Vsprite();
-    up->setImage(m_images, 14);
-    up->setXyi(ax, 64);
-    ref<Vsprite> down = new Vsprite();
-    down->setImage(m_images, 15);
-    down->setXyi(ax, m_height - 10);
+    close->setXyi(ax, 6);
+    add(close);
+    ref<Vsprite> up = icon(m_images, 14, ax, 64);
+    // The down arrow's bottom 10 pixels above the screen's.
+    ref<Vsprite> down = icon(m_images, 15, ax, 0);
+    down->setXyi(ax, m_height - 10 - down->getHeight());
     int x = (m_width - (w + 12)) * 16384;
     text->setXy(x, 0);
     int line = Vtext::m_fontDefault->getHeight();
@@ -49,22 +74,7 @@ void Golf::help() {
         waitMs(32);
         char k = keyGet();
         if (m_touchX != 0) {
-            int tx = m_touchX, ty = m_touchY;
-            if (k == 5) {
-                if (tx > ax - 24 && tx < ax + 32) {
-                    if (up->isLinked() && ty >= up->m_y0 && ty < up->m_y1 + 24) {
-                        k = 3;
-                    } else if (down->isLinked() && ty >= down->m_y0 - 24 && ty < down->m_y1 + 24) {
-                        k = 4;
-                    } else if (ty >= close->m_y0 - 6 && ty < close->m_y1 + 24) {
-                        k = 5;
-                    } else {
-                        k = 0;
-                    }
-                } else {
-                    k = 0;
-                }
-            }
+            if (k == 5) k = touchedIcon(m_touchX, m_touchY, ax, close, up, down);
             m_touchX = 0;
             if (k != 0) m_dragY = 0;
         }
@@ -73,10 +83,8 @@ void Golf::help() {
                 scroll += page;
                 if (scroll > 0) scroll = 0;
             }
-            text->setXy(x, scroll);
         } else if (k == 4 || k == '8') {
             if (bottom > m_height) scroll -= page;
-            text->setXy(x, scroll);
         } else if (m_dragY != 0) {
             scroll += m_dragY * 32768;
             int lowest = (m_height - text->getHeight()) * 32768;
@@ -85,12 +93,12 @@ void Golf::help() {
             } else if (scroll < lowest) {
                 scroll = lowest;
             }
-            text->setXy(x, scroll);
             m_dragX = 0;
             m_dragY = 0;
         } else if (k != 0) {
             break;
         }
+        text->setXy(x, scroll);
     }
     remove(text);
     close->off();

@@ -12,8 +12,8 @@ namespace {
 
 // Credit lines shown after the title screen, below those of the title screen.
 const char* const kLateCredits[] = {
-    "Courses, art and sound", "made by the team.", "Built with SDL2,", "SDL_mixer, libpng,", "libjpeg-turbo,",
-    "FreeType and cairo.", "Type: DejaVu Sans.", nullptr,
+    "Courses, art and sound", "by the same team.", "Built with SDL2,", "SDL_mixer, libpng,", "libjpeg-turbo,",
+    "FreeType and cairo.", "Font: DejaVu Sans.", nullptr,
 };
 
 }  // namespace
@@ -35,11 +35,13 @@ void Golf::menuMain() {
         case 'R': case '9': case 6:
             if (m_perspective && m_perspective->isLinked()) {
                 m_state = 6;
+                leaveMainMenu();
+                showPerspectiveControls();
             } else {
                 loadStoredRound();
                 m_state = 2;
+                leaveMainMenu();
             }
-            leaveMainMenu();
             break;
         case 'N':
             m_mainMenu->off();
@@ -75,6 +77,17 @@ void Golf::leaveMainMenu() {
     setColorGradient(0);
 }
 
+// Play goes on where the player left it, with the controls as they were.
+void Golf::showPerspectiveControls() {
+    ref<Vmenu> menu = m_perspectiveMenu;
+    if (!m_menuHidden) {
+        if (menu->m_buttonSize == 0) menu->select('5');
+        menuShow(menu);
+    } else if (menu->m_buttonSize != 0) {
+        showHiddenButton(menu);
+    }
+}
+
 void Golf::titleScreen() {
     setColor(static_cast<int>(0xFF005995));
     setColorGradient(static_cast<int>(0xFF3399FF));
@@ -82,7 +95,7 @@ void Golf::titleScreen() {
     int panelY = m_height - m_aboutPanel->getHeight() - (m_height > 240 ? 32 : 0);
     m_aboutPanel->setXyi((m_width - m_aboutPanel->getWidth()) >> 1, panelY);
     addTail(m_aboutPanel);
-    title->center(0, 0, m_width, panelY);
+    fitTitle(title, panelY);
     render();
     waitMs(0);
     sound(String::intern("music"));
@@ -98,6 +111,19 @@ void Golf::titleScreen() {
     m_state = 9;
     waitMs(500);
     flush();
+}
+
+// The title picture is centred above the About panel, shrunk to the screen
+// when it is wider than the screen or taller than the room above the panel.
+void Golf::fitTitle(ref<Vsprite> title, int bottom) {
+    int w = title->getWidth(), h = title->getHeight();
+    if (w <= 0 || h <= 0) return;
+    int scale = 32768;
+    if (w > m_width) scale = static_cast<int>((int64_t(m_width) << 15) / w);
+    if (bottom > 0 && h * int64_t(scale) > (int64_t(bottom) << 15)) scale = static_cast<int>((int64_t(bottom) << 15) / h);
+    title->setScale(scale);
+    int sw = static_cast<int>((int64_t(w) * scale) >> 15), sh = static_cast<int>((int64_t(h) * scale) >> 15);
+    title->setXyi((m_width - sw) >> 1, bottom > sh ? (bottom - sh) >> 1 : 0);
 }
 
 void Golf::addCredits(const char* const* lines) {
@@ -243,7 +269,7 @@ void Golf::mcenter(ref<Vtext> entry, ref<String> text) {
 
 void Golf::mend(ref<Vmenu> menu) {
     bool small = m_width < 320 || m_height < 320;
-    ref<Vsprite> selected = menu->m_selected;
+    ref<Vsprite> selected = menu->getSelected();
     // Take the entries out of the menu; each comes back on a button in a slot.
     ref<Vsprite> entries = menu->m_child;
     menu->m_child = nullptr;

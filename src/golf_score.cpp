@@ -10,6 +10,7 @@ namespace {
 
 const char* const kCourseNames[3] = {"Brambleton Classic", "Dedadu Dodir", "Ruzivavu Zuvid"};
 const int kBest = 12;  // byte offset of the best rounds, 4 bytes each
+const int kFewestStrokes = 18;  // a round takes at least one stroke a hole
 
 const char* titleFor(int underPar) {
     switch (underPar) {
@@ -38,26 +39,32 @@ void Golf::prefSave() {
     m_display->prefsWrite(String::intern("brambletongolf"), m_prefs);
 }
 
-// A record from another version or a damaged one: values out of range fall
-// back to the defaults and the best rounds keep only their sane entries.
+// A record from another version or a damaged one: a round on a hole or
+// course the game does not have is dropped (hole 0, course 0, no strokes),
+// other flag bits are cleared, and the best rounds keep only the entries a
+// round can make (at least a stroke a hole, a known course), best first.
 void Golf::sanitizePrefs() {
     if (prefRead(0) > 17 || prefRead(10) > 2) {
         prefWrite(0, 0);
-        prefWrite(2, 0);
         prefWrite(10, 0);
     }
+    if (prefRead(0) == 0) prefWrite(2, 0);
     prefWrite(4, prefRead(4) & 3);
-    int kept = 0;
+    int totals[7], courses[7], kept = 0;
     for (int i = 0; i < 7; i++) {
         int total = prefRead(kBest + 4 * i), course = prefRead(kBest + 4 * i + 2);
-        if (total == 0 || course > 2) continue;
-        prefWrite(kBest + 4 * kept, total);
-        prefWrite(kBest + 4 * kept + 2, course);
-        kept++;
+        if (total < kFewestStrokes || course > 2) continue;
+        int at = kept++;
+        for (; at > 0 && totals[at - 1] > total; at--) {
+            totals[at] = totals[at - 1];
+            courses[at] = courses[at - 1];
+        }
+        totals[at] = total;
+        courses[at] = course;
     }
-    for (; kept < 7; kept++) {
-        prefWrite(kBest + 4 * kept, 0);
-        prefWrite(kBest + 4 * kept + 2, 0);
+    for (int i = 0; i < 7; i++) {
+        prefWrite(kBest + 4 * i, i < kept ? totals[i] : 0);
+        prefWrite(kBest + 4 * i + 2, i < kept ? courses[i] : 0);
     }
 }
 
@@ -130,11 +137,11 @@ void Golf::topShow() {
             panel->addBs(String::intern("--\t--"));
             continue;
         }
-        m_sb->setLength(0);
-        m_sb->append(total);
-        m_sb->append('\t');
-        if (course <= 2) m_sb->append(String::intern(kCourseNames[course]));
-        panel->addBs(m_sb->toString());
+        ref<StringBuffer> b = sbinit(String::intern(""));
+        b->append(total);
+        b->append('\t');
+        if (course <= 2) b->append(String::intern(kCourseNames[course]));
+        panel->addBs(b->toString());
     }
     addCenter(panel);
     while (isRunning()) {
