@@ -1,13 +1,19 @@
-// The desktop host: the keyboard's key codes, and the window under a real
-// X server (Xvfb) reacting to a click and to keys.
+// The desktop host: the keyboard's key codes, SDL_mixer, and the window
+// under a real X server (Xvfb) answering keys, clicks and resizing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "MixerSound.h"
@@ -113,85 +119,187 @@ Rgb readPng(const fs::path& path) {
     return img;
 }
 
-// Starts the first hole in a fresh X server, waits for its window, saves a
-// screenshot (F12), clicks at window pixel (240, 400), which is game pixel
-// (120, 200) at scale 2 (left of the ball: aim left), presses 7 (the
-// overhead map), saves another,
-// makes the window 640 x 480 (the screen turns to 320 x 240), saves a third,
-// goes full screen on the 1280 x 1024 display (640 x 512) and back (F11),
-// saving both, and ends the game as the desktop does (SIGTERM closes the
-// window).
-const char* kSmoke = R"(#!/bin/sh
-golf=$1 dir=$2
-SDL_RENDER_DRIVER=software ASAN_OPTIONS=detect_leaks=0 "$golf" --course 1 --prefs "$dir/prefs" --shots "$dir" \
-    --data "$3" > "$dir/golf.log" 2>&1 &
-pid=$!
-win=""
-for i in $(seq 1 200); do
-    win=$(xdotool search --onlyvisible --name "Brambleton Golf" 2>/dev/null | head -1)
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-if [ -z "$win" ]; then kill $pid; echo "no window"; exit 3; fi
-xdotool windowfocus --sync "$win"
-sleep 0.5
-xdotool key F12
-sleep 0.5
-xdotool mousemove --window "$win" 240 400 click 1
-sleep 0.5
-xdotool key 7
-sleep 0.5
-xdotool key F12
-sleep 0.5
-xdotool windowsize "$win" 640 480
-sleep 1
-xdotool key F12
-sleep 0.5
-xdotool key F11
-sleep 1.5
-xdotool key F12
-sleep 0.5
-xdotool key F11
-sleep 1.5
-xdotool key F12
-sleep 0.5
-kill -TERM $pid
-wait $pid
-)";
-
-TEST(DesktopWindow, OpensUnderXvfbAndReactsToClicksKeysResizingAndFullScreen) {
-    if (!onPath("xvfb-run") || !onPath("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool is missing";
-    fs::path dir = fs::temp_directory_path() / ("golf_desktop_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "smoke.sh") << kSmoke;
-    std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + (dir / "smoke.sh").string() +
-                          " " + GOLF_BINARY + " " + dir.string() + " " + GOLF_DATA_DIR;
-    int status = std::system(command.c_str());
-    std::ifstream log(dir / "golf.log");
-    std::string output((std::istreambuf_iterator<char>(log)), {});
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-
-    Rgb before = readPng(dir / "golf-001.png"), after = readPng(dir / "golf-002.png");
-    ASSERT_EQ(before.width, 480) << output;
-    ASSERT_EQ(before.height, 320);
-    ASSERT_EQ(after.width, 480) << output;
-    // The overhead map replaced the view behind the ball.
-    int moved = 0;
-    for (int y = 0; y < 320; y++) {
-        for (int x = 0; x < 480; x++) moved += before.at(x, y) != after.at(x, y);
+int differing(const Rgb& a, const Rgb& b) {
+    if (a.width != b.width || a.height != b.height) return a.width * a.height;
+    int n = 0;
+    for (int y = 0; y < a.height; y++) {
+        for (int x = 0; x < a.width; x++) n += a.at(x, y) != b.at(x, y);
     }
-    EXPECT_GT(moved, 480 * 320 / 2);
-    struct Size {
-        const char* shot;
-        int width, height;
-    } sizes[] = {{"golf-003.png", 320, 240}, {"golf-004.png", 640, 512}, {"golf-005.png", 320, 240}};
-    for (const Size& size : sizes) {
-        Rgb shot = readPng(dir / size.shot);
-        EXPECT_EQ(shot.width, size.width) << size.shot << output;
-        EXPECT_EQ(shot.height, size.height) << size.shot;
+    return n;
+}
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Starts a program with its output into a file; its process id, or -1.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log) {
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> all = env;
+    for (char** e = environ; *e; e++) all.push_back(*e);
+    for (const std::string& e : all) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+// Waits at most timeoutMs for the process to end; its exit status, or -1.
+int finished(pid_t pid, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pause(50);
     }
-    fs::remove_all(dir);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// The game in a window of its own X server, driven by xdotool. Screenshots
+// (F12) are taken until the screen shows what a step should give, so that
+// a slow machine only makes the test slower.
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
+        m_dir = fs::temp_directory_path() / ("golf_desktop_" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        ASSERT_TRUE(startServer());
+        m_golf = spawn({GOLF_BINARY, "--prefs", (m_dir / "prefs").string(), "--shots", m_dir.string(), "--data",
+                        GOLF_DATA_DIR},
+                       {"DISPLAY=" + m_display, "SDL_RENDER_DRIVER=software", "ASAN_OPTIONS=detect_leaks=0"},
+                       m_dir / "golf.log");
+        ASSERT_GT(m_golf, 0);
+        for (int i = 0; i < 400 && m_window.empty(); i++, pause(50)) {
+            m_window = output("xdotool search --onlyvisible --name 'Brambleton Golf' 2>/dev/null | head -1");
+        }
+        ASSERT_FALSE(m_window.empty()) << log();
+        xdotool("windowfocus --sync " + m_window);
+    }
+    void TearDown() override {
+        if (m_golf > 0) finished(m_golf, 0);
+        if (m_server > 0) {
+            kill(m_server, SIGTERM);
+            finished(m_server, 5000);
+        }
+        if (!m_dir.empty()) fs::remove_all(m_dir);
+    }
+
+    // Xvfb picks a free display and writes its number once it is ready.
+    bool startServer() {
+        int ready[2];
+        if (pipe(ready) != 0) return false;
+        m_server = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                          "tcp"},
+                         {}, m_dir / "xvfb.log");
+        close(ready[1]);
+        char number[16] = {};
+        ssize_t n = m_server > 0 ? read(ready[0], number, sizeof number - 1) : 0;
+        close(ready[0]);
+        if (n <= 0) return false;
+        m_display = ":" + std::to_string(atoi(number));
+        return true;
+    }
+
+    std::string output(const std::string& command) {
+        std::string line;
+        if (FILE* p = popen(("DISPLAY=" + m_display + " " + command).c_str(), "r")) {
+            char buf[64];
+            if (fgets(buf, sizeof buf, p)) line = buf;
+            pclose(p);
+        }
+        while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+        return line;
+    }
+    void xdotool(const std::string& args) {
+        std::string command = "DISPLAY=" + m_display + " xdotool " + args;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    std::string log() {
+        std::ifstream in(m_dir / "golf.log");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+
+    // The next screenshot, once its file is complete.
+    Rgb shot() {
+        char name[32];
+        snprintf(name, sizeof name, "golf-%03d.png", ++m_shots);
+        xdotool("key F12");
+        Rgb img;
+        for (int i = 0; i < 100 && img.width == 0; i++, pause(50)) img = readPng(m_dir / name);
+        return img;
+    }
+    // Screenshots until one satisfies the wish, for at most about 20 s.
+    Rgb shotWhen(const std::function<bool(const Rgb&)>& wish) {
+        Rgb img = shot();
+        for (int i = 0; i < 40 && !wish(img); i++, pause(500)) img = shot();
+        return img;
+    }
+    // The screen once it shows what is wished for and two screenshots in a
+    // row are the same.
+    Rgb settled(const std::function<bool(const Rgb&)>& wish) {
+        Rgb last = shot();
+        return shotWhen([&last, &wish](const Rgb& img) {
+            bool same = differing(img, last) == 0;
+            last = img;
+            return same && wish(img);
+        });
+    }
+
+    fs::path m_dir;
+    std::string m_display;
+    std::string m_window;
+    pid_t m_server = -1;
+    pid_t m_golf = -1;
+    int m_shots = 0;
+};
+
+// From the main menu: the down arrow moves its highlight; a click at window
+// pixel (480, 356), which is game pixel (240, 178) at scale 2, opens Help
+// over most of the screen; a 640 x 480 window turns the screen to 320 x 240;
+// F11 goes full screen on the 1280 x 1024 display (640 x 512) and back; and
+// SIGTERM, the desktop's way to close a program, ends the game cleanly.
+TEST_F(DesktopWindow, AnswersKeysClicksResizingAndFullScreen) {
+    // The menu stands over the hole's grass; the title screen before it is blue.
+    Rgb menu = settled([](const Rgb& img) {
+        unsigned p = img.width > 0 ? img.at(4, img.height - 4) : 0;
+        unsigned r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+        return g > r && g > b;
+    });
+    ASSERT_EQ(menu.width, 480) << log();
+    ASSERT_EQ(menu.height, 320);
+
+    xdotool("key Down");
+    Rgb moved = shotWhen([&menu](const Rgb& img) { return differing(menu, img) > 0; });
+    EXPECT_GT(differing(menu, moved), 0) << "the key did not reach the game";
+
+    xdotool("mousemove --window " + m_window + " 480 356 click 1");
+    Rgb help = shotWhen([&moved](const Rgb& img) { return differing(moved, img) > 480 * 320 / 4; });
+    EXPECT_GT(differing(moved, help), 480 * 320 / 4) << "the click did not open Help";
+
+    auto sized = [](int w, int h) { return [w, h](const Rgb& img) { return img.width == w && img.height == h; }; };
+    xdotool("windowsize " + m_window + " 640 480");
+    Rgb turned = shotWhen(sized(320, 240));
+    EXPECT_EQ(turned.width, 320);
+    EXPECT_EQ(turned.height, 240);
+    xdotool("key F11");
+    Rgb full = shotWhen(sized(640, 512));
+    EXPECT_EQ(full.width, 640);
+    EXPECT_EQ(full.height, 512);
+    xdotool("key F11");
+    Rgb back = shotWhen(sized(320, 240));
+    EXPECT_EQ(back.width, 320);
+    EXPECT_EQ(back.height, 240);
+
+    kill(m_golf, SIGTERM);
+    EXPECT_EQ(finished(m_golf, 20000), 0) << log();
+    m_golf = -1;
 }
 
 }  // namespace
