@@ -59,7 +59,8 @@ struct Drawing {
     double sigma;
     bool snapTurns;
 };
-const Drawing DRAWINGS[] = {{0.7, false}, {0.7, true}, {0.5, false}, {0.9, false}, {0.5, true}, {0.9, true}};
+const Drawing DRAWINGS[] = {{0.7, false}, {0.7, true}, {0.5, false}, {0.9, false}, {0.5, true}, {0.9, true},
+                            {0.6, false}, {0.8, false}, {1.1, false}, {0.6, true}, {0.8, true}, {1.1, true}};
 
 int buildMap(const std::string& input, const std::string& output, int cells) {
     Map map = readDescription(input);
@@ -87,8 +88,9 @@ int buildMap(const std::string& input, const std::string& output, int cells) {
         Misplaced bad = misplaced(levels, loaded);
         if (bad.count == 0) {
             LoadedMap timed = loadMap(dir, name, map.course, true);
-            std::printf("%-16s %2zu colours  %5d edges  %6d crossings  step %.3f yd  load %.1f ms\n", name.c_str(),
-                        levels.levels.size(), shape.edges, timed.crossings, levels.step / 8, timed.loadMs);
+            std::printf("%-16s %2zu colours  %5d edges  %6d crossings  step %.3f yd  load %.1f ms  (drawing %d)\n",
+                        name.c_str(), levels.levels.size(), shape.edges, timed.crossings, levels.step / 8, timed.loadMs,
+                        int(&d - DRAWINGS) + 1);
             return 0;
         }
         if (best.count < 0 || bad.count < best.count) best = bad;
