@@ -72,6 +72,17 @@ TEST_F(Prefs, RecordOfAnotherSizeReadsAsNoRecord) {
     }
 }
 
+// Something that is no file in the record's place: no record, and a save
+// cannot replace it.
+TEST_F(Prefs, FolderInPlaceOfTheRecordIsNoRecord) {
+    fs::create_directory(m_dir / "brambletongolf");
+    Array<signed char> data = record(kRecord, 3);
+    EXPECT_FALSE(m_display->prefsRead(m_key, data));
+    EXPECT_TRUE(same(data, record(kRecord, 3)));
+    EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 9)));
+    EXPECT_FALSE(fs::exists(m_dir / "brambletongolf.tmp"));
+}
+
 // A save killed half-way leaves its temporary file; the record before it
 // is still the one read, and the next save goes through.
 TEST_F(Prefs, HalfWrittenSaveLeavesThePreviousRecord) {
