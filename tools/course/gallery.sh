@@ -2,7 +2,7 @@
 # The course gallery: an overhead picture of every map (the game's map view
 # with the holes' tees, aim points and cups marked, and the ground classes
 # and height map beside it) and the view from every tee at 480 x 320, with
-# an index page.
+# an index page that also holds the course checker's table.
 #
 #   tools/course/gallery.sh BUILD_DIR [OUT_DIR]
 #
@@ -40,6 +40,9 @@ for course in 0 1 2; do
   done
 done
 "$build/tools/course/courseview" --arrow "$data" "$out/arrow.png"
+echo '<h2>The course checker</h2><pre>' >> "$index"
+"$build/tools/course/coursecheck" "$data" >> "$index" || true
+echo '</pre>' >> "$index"
 echo '<h2>The wind arrow in its 32 directions (3x)</h2><img src="arrow.png">' >> "$index"
 echo '</body></html>' >> "$index"
 echo "$index"
