@@ -1,0 +1,556 @@
+// The menus, the scorecard, the best rounds, Help and About, played in the
+// headless host from the title screen as a player would. A probe looks at
+// the game each time it waits, so screens that run their own loops can be
+// read while they are up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "Golf.h"
+#include "HeadlessHost.h"
+#include "SoundLog.h"
+#include "Vdisplay.h"
+#include "Vfont.h"
+#include "Vmenu.h"
+#include "Vtext.h"
+#include "VirtualClock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kCourses[3] = {"Brambleton Classic", "Dedadu Dodir", "Ruzivavu Zuvid"};
+
+// A game that can be watched while it waits, and whose holes can start with
+// the ball half a yard before the cup and some strokes already counted.
+class ProbeGolf : public Golf {
+public:
+    void waitMs(int ms) override {
+        if (m_probe) m_probe(*this, Vclock::now() - VirtualClock::kStart);
+        Golf::waitMs(ms);
+    }
+    void holeViewChange(int x, int z) override {
+        if (m_puttAfter >= 0 && m_strokes == 0 && m_cup) {
+            m_strokes = m_puttAfter;
+            m_ball->setWxyz(m_cup->getWx(), m_cup->getWy(), m_cup->getWz() + 16384);
+            Golf::holeViewChange(m_cup->getWx(), m_cup->getWz());
+            return;
+        }
+        Golf::holeViewChange(x, z);
+    }
+    std::function<void(ProbeGolf&, int64_t)> m_probe;
+    int m_puttAfter = -1;  // strokes before the putt; -1: holes start on the tee
+};
+
+// The preferences record as the game stores it.
+struct Record {
+    Record(int h, int s, int c, int f = 0, std::vector<std::pair<int, int>> b = {})
+        : hole(h), score(s), flags(f), course(c), best(std::move(b)) {}
+    int hole, score, flags, course;
+    std::vector<std::pair<int, int>> best;  // total, course
+
+    Array<signed char> bytes() const {
+        Array<signed char> a(40);
+        auto put = [&a](int at, int v) {
+            a[at] = static_cast<signed char>(v & 255);
+            a[at + 1] = static_cast<signed char>((v >> 8) & 255);
+        };
+        put(0, hole);
+        put(2, score);
+        put(4, flags);
+        put(10, course);
+        for (size_t i = 0; i < best.size() && i < 7; i++) {
+            put(12 + 4 * static_cast<int>(i), best[i].first);
+            put(14 + 4 * static_cast<int>(i), best[i].second);
+        }
+        return a;
+    }
+};
+
+int word(const Array<signed char>& a, int at) { return (a[at] & 255) + 256 * (a[at + 1] & 255); }
+
+std::vector<std::pair<int, int>> bestRounds(const Array<signed char>& a) {
+    std::vector<std::pair<int, int>> best;
+    for (int i = 0; i < 7; i++) best.emplace_back(word(a, 12 + 4 * i), word(a, 14 + 4 * i));
+    return best;
+}
+
+std::vector<std::string> lines(ref<Vsprite> panel) {
+    std::vector<std::string> out;
+    for (ref<Vsprite> c = panel->getChild(); c; c = c->m_next) {
+        if (auto* t = dynamic_cast<Vtext*>(c.get())) out.push_back(t->toString() ? t->toString()->c_str() : "");
+    }
+    return out;
+}
+
+// The entries' keys of a menu, top to bottom.
+std::string keys(ref<Vsprite> menu) {
+    std::string out;
+    for (ref<Vsprite> c = menu->getChild(); c; c = c->m_next) out += static_cast<char>(c->getId());
+    return out;
+}
+
+// A sprite on the screen itself (not inside another) that passes the test.
+ref<Vsprite> onScreen(Golf& g, const std::function<bool(ref<Vsprite>)>& match) {
+    for (ref<Vsprite> c = g.getChild(); c; c = c->m_next) {
+        if (match(c)) return c;
+    }
+    return nullptr;
+}
+
+ref<Vtext> helpText(Golf& g) {
+    ref<Vsprite> s = onScreen(g, [&g](ref<Vsprite> c) {
+        auto* t = dynamic_cast<Vtext*>(c.get());
+        return t && t->getHeight() > g.m_height && t->toString() && t->toString()->length() > 200;
+    });
+    return s ? ref<Vtext>(dynamic_cast<Vtext*>(s.get())) : ref<Vtext>();
+}
+
+ref<Vsprite> topScores(Golf& g) {
+    return onScreen(g, [](ref<Vsprite> c) {
+        std::vector<std::string> l = lines(c);
+        return !l.empty() && l[0] == "Top Scores";
+    });
+}
+
+// The new-game menu: the menu on screen with a 'P' entry.
+ref<Vmenu> newGameMenu(Golf& g) {
+    ref<Vsprite> s = onScreen(g, [](ref<Vsprite> c) {
+        return dynamic_cast<Vmenu*>(c.get()) && keys(c).find('P') != std::string::npos;
+    });
+    return s ? ref<Vmenu>(dynamic_cast<Vmenu*>(s.get())) : ref<Vmenu>();
+}
+
+class MenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("golf_menus_" + std::to_string(getpid()));
+        fs::create_directories(m_dir / "prefs");
+        m_savedDir = InputStream::m_resourceDir;
+        InputStream::m_resourceDir = GOLF_DATA_DIR;
+        Vdisplay::m_prefsDir = (m_dir / "prefs").string();
+        Vdisplay::m_player = &m_sounds;
+        Vdisplay::forgetSounds();
+    }
+    void TearDown() override {
+        forget();
+        Vdisplay::m_player = nullptr;
+        InputStream::m_resourceDir = m_savedDir;
+        fs::remove_all(m_dir);
+    }
+    void forget() {
+        if (m_game) m_game->removeAllStar();
+        m_game = nullptr;
+    }
+
+    // Starts the game as the player does (title screen first) and plays the
+    // script; with course >= 0 the game starts on that hole instead.
+    void play(const std::string& script, int w = 480, int h = 320, int course = -1, int hole = 0,
+              const fs::path& shots = {}) {
+        forget();
+        HeadlessScript s;
+        std::istringstream in(script);
+        ASSERT_TRUE(s.parse(in, "script")) << s.m_error;
+        m_game = new ProbeGolf();
+        m_game->m_probe = m_probe;
+        m_game->m_puttAfter = m_puttAfter;
+        HeadlessHost host(s, w, h, (shots.empty() ? m_dir : shots).string());
+        ref<ProbeGolf> game = m_game;
+        int rc = host.run([game, course, hole](IphoneView& view) {
+            game->init(new Vdisplay());
+            if (course >= 0) game->startAt(course, hole);
+            game->setWidthHeight(view.boundsWidth(), view.boundsHeight());
+            game->m_presenter = &view;
+            view.setViewport(game.get());
+            game->run();
+        });
+        EXPECT_EQ(rc, 0);
+    }
+
+    void store(const Record& r) {
+        ref<Vdisplay> d = new Vdisplay();
+        ASSERT_TRUE(d->prefsWrite(String::intern("brambletongolf"), r.bytes()));
+    }
+    Array<signed char> stored() {
+        ref<Vdisplay> d = new Vdisplay();
+        Array<signed char> a(40);
+        EXPECT_TRUE(d->prefsRead(String::intern("brambletongolf"), a));
+        return a;
+    }
+
+    // Keeps what `look` sees at each wait, with the virtual time; seenAt(t)
+    // is the last sight at or before t.
+    void watch(std::function<std::string(ProbeGolf&)> look) {
+        m_seen.clear();
+        m_probe = [this, look](ProbeGolf& g, int64_t t) { m_seen.emplace_back(t, look(g)); };
+    }
+    std::string seenAt(int64_t t) {
+        std::string last = "(nothing yet)";
+        for (const auto& [at, sight] : m_seen) {
+            if (at <= t) last = sight;
+        }
+        return last;
+    }
+
+    fs::path m_dir;
+    std::string m_savedDir;
+    SoundLog m_sounds;
+    ref<ProbeGolf> m_game;
+    std::function<void(ProbeGolf&, int64_t)> m_probe;
+    std::vector<std::pair<int64_t, std::string>> m_seen;
+    int m_puttAfter = -1;
+};
+
+TEST_F(MenusTest, FirstStartShowsTheTitleThenTheMainMenuWithoutResume) {
+    watch([](ProbeGolf& g) { return std::to_string(lines(g.m_aboutPanel).size()); });
+    play("at 1500 end\n");
+    EXPECT_EQ(m_game->m_state, 9);
+    EXPECT_TRUE(m_game->m_mainMenu->isLinked());
+    EXPECT_FALSE(m_game->m_canResume);
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NSHA");
+    EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'N');
+    EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: on");
+    EXPECT_EQ(m_game->m_golferImage, 32);
+    // The title screen's About panel is the title line and one credit; the
+    // About screen shows the rest too.
+    ASSERT_FALSE(m_seen.empty());
+    EXPECT_EQ(m_seen.front().second, "2");
+    EXPECT_GT(lines(m_game->m_aboutPanel).size(), 4u);
+    EXPECT_EQ(lines(m_game->m_aboutPanel)[0], "Brambleton Golf 2.03");
+}
+
+// A new round on each course, over a stored round in progress.
+TEST_F(MenusTest, NewGameStartsTheChosenCourseFromTheFirstHole) {
+    for (int course = 0; course < 3; course++) {
+        store(Record(5, 23, 2 - course));
+        play("at 1000 key N\nat 1300 key " + std::to_string(course + 1) + "\nat 3000 end\n");
+        EXPECT_EQ(m_game->m_course, course);
+        EXPECT_EQ(m_game->m_hole, 0);
+        EXPECT_EQ(m_game->m_roundScore, 0);
+        EXPECT_EQ(m_game->m_state, 6);
+        EXPECT_STREQ(m_game->m_terrainName->c_str(), ("c" + std::to_string(course) + "_holes_1-3").c_str());
+        EXPECT_TRUE(m_game->m_perspectiveMenu->isLinked());
+        Array<signed char> r = stored();
+        EXPECT_EQ(word(r, 0), 0) << course;
+        EXPECT_EQ(word(r, 2), 0) << course;
+        EXPECT_EQ(word(r, 10), course);
+    }
+}
+
+TEST_F(MenusTest, PlayerEntrySwitchesTheGolferAndStaysCentred) {
+    watch([](ProbeGolf& g) {
+        ref<Vmenu> menu = newGameMenu(g);
+        if (!menu) return std::string("no menu");
+        menu->select('P');
+        ref<Vtext> entry = menu->getSelectedText();
+        ref<Vsprite> slot = entry->getParent();
+        bool centred = (entry->getX() >> 15) == ((slot->getWidth() - entry->getWidth()) >> 1);
+        return std::string(entry->toString()->c_str()) + (centred ? " centred " : " off centre ") +
+               std::to_string(g.m_golferImage) + " " + std::to_string(g.m_golfer->getImage());
+    });
+    play(
+        "at 1000 key N\n"
+        "at 1300 key P\n"
+        "at 1600 key P\n"
+        "at 1900 key P\n"
+        "at 2200 key B\n"
+        "at 2500 end\n");
+    EXPECT_EQ(seenAt(1250), "Player: Male centred 32 32");
+    EXPECT_EQ(seenAt(1550), "Player: Female centred 55 55");
+    EXPECT_EQ(seenAt(1850), "Player: Male centred 32 32");
+    EXPECT_EQ(seenAt(2150), "Player: Female centred 55 55");
+    EXPECT_EQ(seenAt(2450), "no menu");
+    EXPECT_EQ(m_game->m_state, 9);  // Back: the main menu again, the same hole behind it
+    EXPECT_TRUE(m_game->m_mainMenu->isLinked());
+    EXPECT_EQ(word(stored(), 4), 2);  // female golfer, sounds on
+}
+
+TEST_F(MenusTest, ClubMenuOpensOnTheCurrentClubAndTakesTheChoice) {
+    struct Case {
+        const char* key;
+        int club;  // -1: the club of the tee stays
+    } cases[] = {{"3", 2}, {"#", 9}, {"*", 10}, {"0", -1}, {"enter", -1}};
+    for (const Case& c : cases) {
+        watch([](ProbeGolf& g) {
+            if (!g.m_clubMenu->isLinked()) return std::string("closed");
+            return "open on " + std::to_string(g.m_clubMenu->selectedOrdinal()) + " of " + std::to_string(g.m_club);
+        });
+        play(std::string("at 1000 key 1\nat 1500 key ") + c.key + "\nat 2000 end\n", 480, 320, 0, 0);
+        std::string open = seenAt(1400);
+        EXPECT_EQ(open, "open on 0 of 0") << c.key;  // the driver for 360 yards
+        EXPECT_EQ(seenAt(1900), "closed") << c.key;
+        EXPECT_EQ(m_game->m_club, c.club < 0 ? 0 : c.club) << c.key;
+        EXPECT_EQ(m_game->m_state, 6) << c.key;
+        EXPECT_TRUE(m_game->m_perspectiveMenu->isLinked()) << c.key;
+    }
+}
+
+TEST_F(MenusTest, ScorecardTitleAndLinesFollowTheStrokes) {
+    struct Case {
+        int hole, strokes;
+        const char *title, *holeLine, *roundLine;
+    } cases[] = {
+        {0, 1, "Double Eagle!", "Hole 1:\t-3", "Round:\t-3"}, {0, 2, "Eagle!", "Hole 1:\t-2", "Round:\t-2"},
+        {0, 3, "Birdie!", "Hole 1:\t-1", "Round:\t-1"},       {0, 4, "Par", "Hole 1:\t+0", "Round:\t+0"},
+        {0, 5, "Scorecard", "Hole 1:\t+1", "Round:\t+1"},     {0, 7, "Scorecard", "Hole 1:\t+3", "Round:\t+3"},
+        {1, 1, "Eagle!", "Hole 2:\t-2", "Round:\t-6"},        {2, 1, "Scorecard", "Hole 3:\t-4", "Round:\t-11"},
+    };
+    for (const Case& c : cases) {
+        m_puttAfter = c.strokes - 1;
+        play("at 1500 key 5\nat 1800 key 5\nat 8000 end\n", 480, 320, 0, c.hole);
+        std::string at = std::to_string(c.hole) + "/" + std::to_string(c.strokes);
+        ASSERT_EQ(m_game->m_state, 10) << at;
+        EXPECT_TRUE(m_game->m_card->isLinked()) << at;
+        EXPECT_STREQ(m_game->m_cardTitle->toString()->c_str(), c.title) << at;
+        EXPECT_EQ(m_game->m_cardTitle->getX() >> 15, (m_game->m_card->getWidth() - m_game->m_cardTitle->getWidth()) >> 1);
+        EXPECT_EQ(m_game->m_cardTitle->getY(), 0);
+        EXPECT_STREQ(m_game->m_cardHole->toString()->c_str(), c.holeLine) << at;
+        EXPECT_EQ(m_game->m_cardStrokes->getNumber(), c.strokes) << at;
+        EXPECT_STREQ(m_game->m_cardRound->toString()->c_str(), c.roundLine) << at;
+        EXPECT_EQ(m_game->m_cardScore->getNumber(), c.strokes) << at;
+        Array<signed char> r = stored();
+        EXPECT_EQ(word(r, 0), c.hole + 1) << at;  // the next hole to play
+        EXPECT_EQ(word(r, 2), c.strokes) << at;
+    }
+}
+
+// A round played to the 18th hole, the game closed, and started again: the
+// stored hole comes back with the strokes of the round.
+TEST_F(MenusTest, RestartResumesTheStoredHoleWithTheStoredScore) {
+    m_puttAfter = 4;
+    play(
+        "at 1000 key N\n"
+        "at 1300 key 2\n"
+        "at 2500 key 5\n"
+        "at 2800 key 5\n"
+        "at 9000 key 5\n"
+        "at 10000 end\n");
+    ASSERT_EQ(m_game->m_hole, 1);
+    m_puttAfter = -1;
+    play("at 1500 key R\nat 3000 end\n");
+    EXPECT_EQ(m_game->m_state, 6);
+    EXPECT_EQ(m_game->m_course, 1);
+    EXPECT_EQ(m_game->m_hole, 1);
+    EXPECT_EQ(m_game->m_roundScore, 5);
+    EXPECT_EQ(m_game->m_strokes, 0);
+    EXPECT_EQ(m_game->m_holeLabel->getNumber(), 2);
+    EXPECT_EQ(m_game->m_scoreLabel->getNumber(), 5);
+    EXPECT_STREQ(m_game->m_terrainName->c_str(), "c1_holes_1-3");
+    EXPECT_TRUE(m_game->m_perspectiveMenu->isLinked());  // the controls are back at once
+}
+
+TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
+    store(Record(7, 30, 2, 3));
+    play("at 1500 end\n");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSHA");
+    EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
+    EXPECT_TRUE(m_game->m_soundOff);
+    EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: off");
+    EXPECT_EQ(m_game->m_golferImage, 55);
+    EXPECT_EQ(m_game->m_hole, 7);  // set up behind the menu
+    EXPECT_STREQ(m_game->m_terrainName->c_str(), "c2_holes_7-9");
+}
+
+// Help opened and closed on a first start offers "Resume", which continues
+// the hole set up behind the menu.
+TEST_F(MenusTest, ResumeAppearsAfterHelpOnAFirstStart) {
+    play("at 1000 key H\nat 1300 key 9\nat 1600 end\n");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSHA");
+    EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
+    play("at 1000 key H\nat 1300 key 9\nat 1600 key R\nat 2000 end\n");
+    EXPECT_EQ(m_game->m_state, 6);
+    EXPECT_EQ(m_game->m_hole, 0);
+    EXPECT_EQ(m_game->m_course, 0);
+    EXPECT_FALSE(m_game->m_mainMenu->isLinked());
+}
+
+TEST_F(MenusTest, EighteenthHoleEntersTheBestRoundsAndTheNextCourseFollows) {
+    store(Record(17, 70, 2, 0, {{71, 0}, {75, 1}, {90, 2}}));
+    m_puttAfter = 0;
+    watch([](ProbeGolf& g) {
+        ref<Vsprite> panel = topScores(g);
+        if (!panel) return std::string("none");
+        std::string all;
+        for (const std::string& l : lines(panel)) all += l + "|";
+        return all;
+    });
+    play(
+        "at 1000 key R\n"
+        "at 2000 key 5\n"
+        "at 2300 key 5\n"
+        "at 9000 key 5\n"
+        "at 9500 key 8\n"
+        "at 10000 key enter\n"
+        "at 12000 end\n");
+    std::string table = "Top Scores|71\tRuzivavu Zuvid|71\tBrambleton Classic|75\tDedadu Dodir|90\tRuzivavu Zuvid|"
+                        "--\t--|--\t--|--\t--|";
+    EXPECT_EQ(seenAt(8900), "none");
+    EXPECT_EQ(seenAt(9400), table);
+    EXPECT_EQ(seenAt(9900), table);  // '8' is no key to leave it
+    EXPECT_EQ(seenAt(11900), "none");
+    Array<signed char> r = stored();
+    EXPECT_EQ(word(r, 0), 0);
+    EXPECT_EQ(word(r, 2), 0);
+    std::vector<std::pair<int, int>> best = {{71, 2}, {71, 0}, {75, 1}, {90, 2}, {0, 0}, {0, 0}, {0, 0}};
+    EXPECT_EQ(bestRounds(r), best);
+    // After course 2 comes course 0, from its first hole.
+    EXPECT_EQ(m_game->m_course, 0);
+    EXPECT_EQ(m_game->m_hole, 0);
+    EXPECT_EQ(m_game->m_roundScore, 0);
+    EXPECT_STREQ(m_game->m_terrainName->c_str(), "c0_holes_1-3");
+}
+
+// Records from another version or damaged ones start the game at sane values.
+TEST_F(MenusTest, DamagedRecordFallsBackToTheDefaults) {
+    struct Case {
+        const char* what;
+        Record record;
+        int hole, score, course;
+        bool soundOff;
+        int golfer;
+        std::vector<std::pair<int, int>> best;
+    } cases[] = {
+        {"hole above 17", Record(25, 40, 1), 0, 0, 0, false, 32, {}},
+        {"course above 2", Record(4, 15, 9), 0, 0, 0, false, 32, {}},
+        {"strokes before the first hole", Record(0, 33, 1), 0, 0, 1, false, 32, {}},
+        {"other flag bits", Record(3, 12, 2, 0xFFFD), 3, 12, 2, true, 32, {}},
+        {"holes in the table", Record(0, 0, 0, 0, {{0, 0}, {75, 1}, {90, 9}, {5, 0}, {72, 2}, {0, 0}, {80, 0}}),
+         0, 0, 0, false, 32, {{72, 2}, {75, 1}, {80, 0}}},
+    };
+    for (const Case& c : cases) {
+        store(c.record);
+        play("at 1500 key R\nat 2500 end\n");
+        EXPECT_EQ(m_game->m_hole, c.hole) << c.what;
+        EXPECT_EQ(m_game->m_roundScore, c.score) << c.what;
+        EXPECT_EQ(m_game->m_course, c.course) << c.what;
+        EXPECT_EQ(m_game->m_soundOff, c.soundOff) << c.what;
+        EXPECT_EQ(m_game->m_golferImage, c.golfer) << c.what;
+        EXPECT_EQ(m_game->m_state, 6) << c.what;
+        std::vector<std::pair<int, int>> best = c.best;
+        best.resize(7, {0, 0});
+        EXPECT_EQ(bestRounds(m_game->m_prefs), best) << c.what;
+    }
+}
+
+// 480 x 320 with f16: the box is 240 wide at x 120, the icons at x 348.
+TEST_F(MenusTest, HelpScrollsByArrowsPageKeysAndDrags) {
+    watch([](ProbeGolf& g) {
+        ref<Vtext> t = helpText(g);
+        return t ? std::to_string(t->getY() >> 15) : std::string("closed");
+    });
+    play(
+        "at 1000 key H\n"
+        "at 1200 key 8\n"
+        "at 1400 key 8\n"
+        "at 1600 key 2\n"
+        "at 1800 key up\n"
+        "at 2000 key 2\n"
+        "at 2200 tap 360 290\n"   // the down arrow
+        "at 2400 tap 360 80\n"    // the up arrow
+        "at 2600 down 200 200\n"  // a finger on the text, dragged up
+        "at 2610 move 200 150\n"
+        "at 2620 up 200 150\n"
+        "at 2800 down 200 100\n"  // and down again, past the top
+        "at 2810 move 200 180\n"
+        "at 2820 up 200 180\n"
+        "at 3000 tap 360 200\n"  // between the arrows: nothing
+        "at 3200 tap 100 20\n"   // outside the icon column: nothing
+        "at 3400 tap 360 20\n"   // the close icon
+        "at 3800 end\n");
+    int line = Vtext::m_fontDefault->getHeight();
+    ASSERT_GT(line, 0);
+    std::string page = std::to_string(-line * (320 / line - 1)), pages2 = std::to_string(-2 * line * (320 / line - 1));
+    EXPECT_EQ(seenAt(1150), "0");
+    EXPECT_EQ(seenAt(1350), page);
+    EXPECT_EQ(seenAt(1550), pages2);
+    EXPECT_EQ(seenAt(1750), page);
+    EXPECT_EQ(seenAt(1950), "0");
+    EXPECT_EQ(seenAt(2150), "0");  // page up at the top stays at the top
+    EXPECT_EQ(seenAt(2350), page);
+    EXPECT_EQ(seenAt(2550), "0");
+    EXPECT_EQ(seenAt(2750), "-50");
+    EXPECT_EQ(seenAt(2950), "0");
+    EXPECT_EQ(seenAt(3150), "0");
+    EXPECT_EQ(seenAt(3350), "0");
+    EXPECT_EQ(seenAt(3750), "closed");
+    EXPECT_TRUE(m_game->m_mainMenu->isLinked());
+}
+
+TEST_F(MenusTest, AboutClosesOnATouchButNotOnTheArrowCodes) {
+    watch([](ProbeGolf& g) { return std::string(g.m_aboutPanel->isLinked() ? "about" : "menu"); });
+    play(
+        "at 1000 key A\n"
+        "at 1200 key left\n"
+        "at 1300 key right\n"
+        "at 1400 key up\n"
+        "at 1500 key down\n"
+        "at 1800 tap 20 20\n"
+        "at 2200 end\n");
+    EXPECT_EQ(seenAt(1150), "about");
+    EXPECT_EQ(seenAt(1750), "about");
+    EXPECT_EQ(seenAt(2150), "menu");
+    EXPECT_EQ(m_game->m_aboutPanel->m_color, static_cast<int>(0x80008080));
+    EXPECT_TRUE(m_game->m_mainMenu->isLinked());
+}
+
+// Every credit line fits the 200-pixel panel in every font, and in the
+// smallest font the 176-pixel screen that the panel overhangs.
+TEST_F(MenusTest, AboutLinesFitThePanelInEveryFont) {
+    play("at 1500 end\n");
+    std::vector<std::string> credits = lines(m_game->m_aboutPanel);
+    ASSERT_GT(credits.size(), 4u);
+    for (const char* file : {"f10.bin", "f13.bin", "f16.bin"}) {
+        ref<Vfont> font = new Vfont();
+        ASSERT_TRUE(font->open(String::intern(file))) << file;
+        int room = std::string(file) == "f10.bin" ? 176 - 4 : 200 - 4;
+        for (const std::string& line : credits) {
+            int width = font->stringWidth(String::intern(line.c_str()));
+            EXPECT_GT(width, 0) << file << " " << line;
+            EXPECT_LE(width, room) << file << " " << line;
+        }
+    }
+}
+
+// Every screen at the three screen sizes: each is drawn and differs from the
+// one before. GOLF_SHOTS names a folder to keep the pictures in.
+TEST_F(MenusTest, EveryScreenIsDrawnAtEverySize) {
+    const char* keep = std::getenv("GOLF_SHOTS");
+    const char* const names[] = {"title", "main", "newgame", "help", "help2", "about", "club", "perspective",
+                                 "overhead", "hidden", "scorecard", "topscores"};
+    std::string script =
+        "at 100 shot title.png\n"
+        "at 1000 shot main.png\n"
+        "at 1100 key N\nat 1300 shot newgame.png\nat 1400 key 9\n"
+        "at 1600 key H\nat 1800 shot help.png\nat 1900 key 8\nat 2100 shot help2.png\nat 2200 key 9\n"
+        "at 2400 key A\nat 2600 shot about.png\nat 2700 key 5\n"
+        "at 2900 key R\nat 3500 key 1\nat 3800 shot club.png\nat 3900 key 0\n"
+        "at 4500 shot perspective.png\n"
+        "at 4600 key 7\nat 5500 shot overhead.png\nat 5600 key 0\nat 5800 key 9\n"
+        "at 6800 shot hidden.png\nat 6900 key 0\n"
+        "at 7500 key 5\nat 7800 key 5\nat 13000 shot scorecard.png\n"
+        "at 13100 key 5\nat 13600 shot topscores.png\nat 13700 key enter\nat 14000 end\n";
+    for (auto [w, h] : {std::pair{480, 320}, {320, 480}, {176, 208}}) {
+        std::string size = std::to_string(w) + "x" + std::to_string(h);
+        fs::path shots = keep ? fs::path(keep) / size : m_dir / size;
+        fs::create_directories(shots);
+        store(Record(17, 75, 1, 0, {{80, 0}}));
+        m_puttAfter = 3;
+        play(script, w, h, -1, 0, shots);
+        std::string before;
+        for (const char* name : names) {
+            std::ifstream in(shots / (std::string(name) + ".png"), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_FALSE(bytes.empty()) << size << " " << name;
+            EXPECT_NE(bytes, before) << size << " " << name;
+            before = bytes;
+        }
+    }
+}
+
+}  // namespace
