@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -63,7 +64,7 @@ void writeWav(const fs::path& path) {
 // SDL_mixer on SDL's silent audio driver: each name's chunk loads once and
 // every play takes a free channel, so a sound can overlap itself.
 TEST(DesktopSound, ChunksLoadOncePerNameAndPlayOnFreeChannels) {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     fs::path dir = fs::temp_directory_path() / ("golf_mixer_" + std::to_string(getpid()));
     fs::create_directories(dir);
     writeWav(dir / "swing.wav");
@@ -86,6 +87,7 @@ TEST(DesktopSound, ChunksLoadOncePerNameAndPlayOnFreeChannels) {
         Vdisplay::m_player = nullptr;
         Vdisplay::forgetSounds();
     }
+    unsetenv("SDL_AUDIODRIVER");
     InputStream::m_resourceDir = savedDir;
     fs::remove_all(dir);
 }
@@ -126,6 +128,183 @@ int differing(const Rgb& a, const Rgb& b) {
         for (int x = 0; x < a.width; x++) n += a.at(x, y) != b.at(x, y);
     }
     return n;
+}
+
+// The view on SDL's invisible video driver, fed its events by hand: a
+// window of 200 x 100 window pixels at scale 2 is a screen of 100 x 50.
+class DesktopView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        m_window = SDL_CreateWindow("view", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
+        ASSERT_TRUE(m_window) << SDL_GetError();
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_TRUE(m_renderer) << SDL_GetError();
+        m_dir = fs::temp_directory_path() / ("golf_view_" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        m_view = std::make_unique<MyView>(m_window, m_renderer, 2, m_dir.string());
+        m_vp = new Viewport();
+        m_vp->setWidthHeight(m_view->boundsWidth(), m_view->boundsHeight());
+        m_vp->m_rectsUsed = 0;
+        m_vp->m_presenter = m_view.get();
+        m_view->setViewport(m_vp.get());
+    }
+    void TearDown() override {
+        m_view.reset();
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_window) SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        unsetenv("SDL_VIDEODRIVER");
+        fs::remove_all(m_dir);
+    }
+
+    void fill(int color) { std::fill(m_vp->m_pixels.a, m_vp->m_pixels.a + m_vp->m_pixels.length, color); }
+    void setRects(const std::vector<int>& rects) {
+        std::copy(rects.begin(), rects.end(), m_vp->m_rects.a);
+        m_vp->m_rectsUsed = static_cast<int>(rects.size());
+    }
+    // A frame request of the game thread, answered here on the interface thread.
+    void present(const std::function<void()>& request) {
+        std::thread game(request);
+        SDL_Event e;
+        while (SDL_WaitEventTimeout(&e, 2000) && e.type < SDL_USEREVENT) {
+        }
+        m_view->handleEvent(e);
+        game.join();
+        EXPECT_TRUE(m_view->getPaint());
+    }
+    // What the window shows (F12).
+    Rgb screen() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F12;
+        m_view->handleEvent(e);
+        char name[32];
+        snprintf(name, sizeof name, "golf-%03d.png", ++m_shots);
+        return readPng(m_dir / name);
+    }
+    void send(Uint32 type, const std::function<void(SDL_Event&)>& set) {
+        SDL_Event e{};
+        e.type = type;
+        set(e);
+        m_view->handleEvent(e);
+    }
+    void key(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod, Uint8 repeat = 0) {
+        send(type, [&](SDL_Event& e) {
+            e.key.type = type;
+            e.key.keysym.sym = sym;
+            e.key.keysym.scancode = scancode;
+            e.key.keysym.mod = mod;
+            e.key.repeat = repeat;
+        });
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        send(type, [&](SDL_Event& e) {
+            e.tfinger.type = type;
+            e.tfinger.fingerId = id;
+            e.tfinger.x = x;
+            e.tfinger.y = y;
+        });
+    }
+    std::string keys() {
+        std::string taken;
+        for (char k = m_vp->keyGet(); k != 0; k = m_vp->keyGet()) taken += k;
+        return taken;
+    }
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    fs::path m_dir;
+    std::unique_ptr<MyView> m_view;
+    ref<Viewport> m_vp;
+    int m_shots = 0;
+};
+
+// Only the changed rectangles reach the window, each clipped to the screen;
+// the first frame copies everything.
+TEST_F(DesktopView, PresentsTheChangedRectanglesClippedToTheScreen) {
+    const unsigned kA = 0x112233, kB = 0x445566, kC = 0x778899;
+    fill(static_cast<int>(0xFF000000 | kA));
+    setRects({0, 0, 10, 10});
+    present([this] { m_view->redrawAll(); });
+    fill(static_cast<int>(kB));  // the depth byte is not shown
+    setRects({5, 5, 10, 10, 95, 45, 120, 70});
+    present([this] { m_view->redrawAll(); });
+    fill(static_cast<int>(kC));
+    present([this] { m_view->redraw(-5, 48, 30, 60); });
+    Rgb shown = screen();
+    ASSERT_EQ(shown.width, 100);
+    ASSERT_EQ(shown.height, 50);
+    for (int y = 0; y < 50; y++) {
+        for (int x = 0; x < 100; x++) {
+            bool b = (x >= 5 && x < 10 && y >= 5 && y < 10) || (x >= 95 && y >= 45);
+            bool c = x < 30 && y >= 48;
+            unsigned want = c ? kC : b ? kB : kA;
+            ASSERT_EQ(shown.at(x, y), want) << x << "," << y;
+        }
+    }
+}
+
+// Mouse, wheel, fingers and keyboard, at scale 2.
+TEST_F(DesktopView, InputBecomesTouchesAndKeyCodes) {
+    auto button = [this](Uint32 type, Uint8 which, int x, int y) {
+        send(type, [&](SDL_Event& e) {
+            e.button.button = which;
+            e.button.x = x;
+            e.button.y = y;
+        });
+    };
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 21, 41);
+    EXPECT_EQ(m_vp->m_touchX, 10);
+    EXPECT_EQ(m_vp->m_touchY, 20);
+    EXPECT_TRUE(m_vp->keyDown(5));
+    send(SDL_MOUSEMOTION, [](SDL_Event& e) {
+        e.motion.x = 31;
+        e.motion.y = 45;
+    });
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 33, 47);
+    EXPECT_EQ(m_vp->m_dragX, 5);
+    EXPECT_EQ(m_vp->m_dragY, 2);
+    EXPECT_EQ(m_vp->m_touchX, 16);
+    EXPECT_EQ(m_vp->m_touchY, 23);
+    EXPECT_FALSE(m_vp->keyDown(5));
+    send(SDL_MOUSEMOTION, [](SDL_Event& e) { e.motion.x = 99; });  // no button held: no drag
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1);
+    EXPECT_EQ(m_vp->m_dragX, 5);
+    EXPECT_EQ(keys(), "\5");
+
+    send(SDL_MOUSEWHEEL, [](SDL_Event& e) { e.wheel.y = 1; });
+    send(SDL_MOUSEWHEEL, [](SDL_Event& e) { e.wheel.y = -2; });
+    EXPECT_EQ(keys(), "+-");
+
+    // Fingers at (10, 25) and (50, 25), then the second one spreads to 60
+    // (squared distance 2500 from 0: spread) and comes back to 30 (400: pinch).
+    finger(SDL_FINGERDOWN, 1, 0.1f, 0.5f);
+    finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f);
+    finger(SDL_FINGERMOTION, 2, 0.6f, 0.5f);
+    finger(SDL_FINGERMOTION, 2, 0.3f, 0.5f);
+    finger(SDL_FINGERUP, 2, 0.3f, 0.5f);
+    finger(SDL_FINGERUP, 1, 0.2f, 0.5f);
+    EXPECT_EQ(keys(), "\5\5+-");
+    EXPECT_EQ(m_vp->m_dragX, 5);
+    EXPECT_EQ(m_vp->m_touchX, 20);
+
+    // Shift+8 is '*' and is released with its key, whatever happened to Shift;
+    // a repeat is no new press; keys held when the window loses focus come up.
+    key(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+    key(SDL_KEYDOWN, SDLK_8, SDL_SCANCODE_8, KMOD_LSHIFT);
+    key(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0);
+    EXPECT_TRUE(m_vp->keyDown('*'));
+    key(SDL_KEYUP, SDLK_8, SDL_SCANCODE_8, 0);
+    EXPECT_FALSE(m_vp->keyDown('*'));
+    EXPECT_FALSE(m_vp->keyDown('8'));
+    key(SDL_KEYDOWN, SDLK_4, SDL_SCANCODE_4, 0);
+    key(SDL_KEYDOWN, SDLK_4, SDL_SCANCODE_4, 0, 1);
+    EXPECT_TRUE(m_vp->keyDown('4'));
+    send(SDL_WINDOWEVENT, [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; });
+    EXPECT_FALSE(m_vp->keyDown('4'));
+    EXPECT_EQ(keys(), "*4");
 }
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
