@@ -75,7 +75,6 @@ struct Line {
         b.rx = positive(v[2], "a radius");
         b.rz = positive(v[3], "a radius");
         b.angle = v.size() > 4 ? v[4] : 0;
-        b.line = number;
         return b;
     }
 };
@@ -214,14 +213,12 @@ private:
     void creek(const Line& l) {
         Pond p;
         p.path = l.path();
-        p.shape.line = l.number;
         m_map.water.push_back(p);
     }
 
     void sea(const Line& l) {
         Pond p;
         p.sea = l.positive(l.numbers(1, 1, "the width of the water along the map's edges")[0], "the width");
-        p.shape.line = l.number;
         m_map.water.push_back(p);
     }
 
@@ -254,7 +251,6 @@ private:
         h.green.angle = v.size() > 2 ? v[2] : 0;
         if (v.size() > 3) h.green.centre = {v[3], v[4]};  // offset from the cup until the build
         if (v.size() > 5) h.greenWobble = v[5];
-        h.green.line = l.number;
     }
 
     void tilt(const Line& l) {

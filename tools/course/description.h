@@ -23,7 +23,6 @@ struct Blob {
     Point centre;
     double rx = 0, rz = 0;
     double angle = 0;  // degrees, clockwise from east
-    int line = 0;
 };
 
 // A point of a path (fairway centre line, creek) with its half-width there.

@@ -22,7 +22,6 @@ struct BuildError : std::runtime_error {
 struct Level {
     Ground ground;
     int value;
-    bool operator==(const Level&) const = default;
 };
 
 struct LevelMap {
