@@ -160,10 +160,15 @@ void MyView::toggleFullScreen() {
     SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// Keys still held when the window loses the keyboard would never come up.
+// Keys and the button still held when the window loses the keyboard would
+// never come up.
 void MyView::releaseKeys() {
     for (const auto& [scancode, k] : m_heldKeys) keyReleased(k);
     m_heldKeys.clear();
+    if (m_mouseDown) {
+        m_mouseDown = false;
+        touchEnded(m_mx, m_my);
+    }
 }
 
 void MyView::resizeWindow(int w, int h) {

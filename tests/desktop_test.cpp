@@ -291,7 +291,8 @@ TEST_F(DesktopView, InputBecomesTouchesAndKeyCodes) {
     EXPECT_EQ(m_vp->m_touchX, 20);
 
     // Shift+8 is '*' and is released with its key, whatever happened to Shift;
-    // a repeat is no new press; keys held when the window loses focus come up.
+    // a repeat is no new press; keys and the button held when the window
+    // loses focus come up.
     key(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
     key(SDL_KEYDOWN, SDLK_8, SDL_SCANCODE_8, KMOD_LSHIFT);
     key(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0);
@@ -301,10 +302,14 @@ TEST_F(DesktopView, InputBecomesTouchesAndKeyCodes) {
     EXPECT_FALSE(m_vp->keyDown('8'));
     key(SDL_KEYDOWN, SDLK_4, SDL_SCANCODE_4, 0);
     key(SDL_KEYDOWN, SDLK_4, SDL_SCANCODE_4, 0, 1);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 61, 41);
     EXPECT_TRUE(m_vp->keyDown('4'));
+    EXPECT_TRUE(m_vp->keyDown(5));
     send(SDL_WINDOWEVENT, [](SDL_Event& e) { e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; });
     EXPECT_FALSE(m_vp->keyDown('4'));
-    EXPECT_EQ(keys(), "*4");
+    EXPECT_FALSE(m_vp->keyDown(5));
+    EXPECT_EQ(m_vp->m_touchX, 30);
+    EXPECT_EQ(keys(), "*4\5");
 }
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
