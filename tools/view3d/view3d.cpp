@@ -1,7 +1,7 @@
 // view3d: a hole map in perspective, drawn by the game's own Vterrain.
 //
 //   view3d MAP OUT.png [--data DIR] [--course N] [--size WxH]
-//          [--hole N] | [--camera X,Z (--look X,Z | --heading DEG)]
+//          [--hole N | --tees] | [--camera X,Z (--look X,Z | --heading DEG)]
 //          [--eye YARDS] [--horizon ROW] [--sprite PIC,X,Z,SIZE]...
 //          [--threads N] [--time RENDERS]
 //
@@ -9,7 +9,8 @@
 // the build's). Coordinates are yards (map pixels); headings degrees
 // clockwise from north. --hole N (1..18) sets the tee of hole N of the course
 // as the game does: ball, shadow, golfer, flag and the tee-side scenery, the
-// camera 11.33 yards behind the ball looking at the hole's aim point.
+// camera 11.33 yards behind the ball looking at the hole's aim point;
+// --tees does so for every hole of the course on MAP, into OUT_holeN.png.
 // Otherwise the camera stands at --camera, --eye yards above the ground.
 // Horizon and eye height default to the game's choice for the screen height
 // (list menus); the sky is the game's. --sprite adds picture PIC of the
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,7 @@ constexpr int FLAG = 25, BALL = 30, BALL_SHADOW = 31, GOLFER = 49;
 struct Options {
     std::string map, out, data = defaultDataDir();
     int course = 0, width = 480, height = 320, hole = 0;
+    bool tees = false;
     bool camera = false, look = false, heading = false;
     double cameraX = 256, cameraZ = 256, lookX = 0, lookZ = 0, headingDegrees = 0;
     double eye = -1;
@@ -55,7 +58,7 @@ struct Options {
 
 void usage() {
     fprintf(stderr,
-            "usage: view3d MAP OUT.png [--data DIR] [--course N] [--size WxH] [--hole N]\n"
+            "usage: view3d MAP OUT.png [--data DIR] [--course N] [--size WxH] [--hole N | --tees]\n"
             "       [--camera X,Z] [--look X,Z] [--heading DEG] [--eye YARDS] [--horizon ROW]\n"
             "       [--sprite PIC,X,Z,SIZE]... [--threads N] [--time RENDERS]\n");
 }
@@ -65,7 +68,7 @@ bool parse(int argc, char** argv, Options& o) {
     std::vector<double> v;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        bool hasValue = i + 1 < argc;
+        bool hasValue = i + 1 < argc || a == "--tees";
         if (a.rfind("--", 0) == 0 && !hasValue) return false;
         if (a == "--data") {
             o.data = argv[++i];
@@ -89,6 +92,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.eye = atof(argv[++i]);
         } else if (a == "--horizon") {
             o.horizon = atoi(argv[++i]);
+        } else if (a == "--tees") {
+            o.tees = true;
         } else if (a == "--threads") {
             o.threads = std::max(1, atoi(argv[++i]));
         } else if (a == "--time") {
@@ -184,6 +189,48 @@ double timeRenders(ref<Vterrain> view, int renders) {
     return ms[ms.size() / 2];
 }
 
+// One view of the map: the tee of `hole` (0: the camera of the options) and
+// the options' sprites, written to out; prints the camera and the timing.
+int renderView(const Options& o, const Scene& scene, int hole, const std::string& out) {
+    int horizon, eye;
+    layoutFor(o.height, horizon, eye);
+    if (o.horizon >= 0) horizon = o.horizon;
+    if (o.eye >= 0) eye = toFixed(o.eye);
+
+    ref<Viewport> screen = new Viewport();
+    screen->setWidthHeight(o.width, o.height);
+    ref<Vterrain> view = new Vterrain(o.width, o.height, true);
+    view->m_ground = scene.map;
+    view->m_texLib = scene.lib;
+    view->m_waterIndex = scene.water;
+    view->setHorizon(horizon);
+    view->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+    screen->add(view.get());
+
+    if (hole > 0) {
+        setUpTee(scene, view, hole, eye);
+    } else {
+        placeCamera(o, view, eye);
+    }
+    for (const Options::Sprite& s : o.sprites) {
+        view->add(groundSprite(scene, s.picture, toFixed(s.x), toFixed(s.z), toFixed(s.size), 1));
+    }
+
+    screen->render();
+    if (!writePng(out, screen->m_pixels.a, o.width, o.height)) {
+        fprintf(stderr, "view3d: cannot write %s\n", out.c_str());
+        return 2;
+    }
+    printf("%s: camera (%.2f, %.2f, %.2f) heading %.1f deg, horizon %d\n", out.c_str(), fromFixed(view->m_wx),
+           fromFixed(view->m_wy), fromFixed(view->m_wz), view->getHeading() * 360.0 / 32768.0, horizon);
+    if (o.timeRenders > 0) {
+        printf("ground %dx%d: %.3f ms median of %d renders, %d threads\n", o.width, o.height,
+               timeRenders(view, o.timeRenders), o.timeRenders, Vterrain::m_threads);
+    }
+    screen->removeAllStar();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,41 +247,18 @@ int main(int argc, char** argv) {
     }
     if (!scene.lib) fprintf(stderr, "view3d: no image library in %s: plain ground, no objects\n", o.data.c_str());
 
-    int horizon, eye;
-    layoutFor(o.height, horizon, eye);
-    if (o.horizon >= 0) horizon = o.horizon;
-    if (o.eye >= 0) eye = toFixed(o.eye);
-
-    ref<Viewport> screen = new Viewport();
-    screen->setWidthHeight(o.width, o.height);
-    ref<Vterrain> view = new Vterrain(o.width, o.height, true);
-    view->m_ground = scene.map;
-    view->m_texLib = scene.lib;
-    view->m_waterIndex = scene.water;
-    view->setHorizon(horizon);
-    view->setSkyGradient(SKY_TOP, SKY_BOTTOM);
-    screen->add(view.get());
-
-    if (o.hole > 0) {
-        setUpTee(scene, view, o.hole, eye);
-    } else {
-        placeCamera(o, view, eye);
+    if (!o.tees) return renderView(o, scene, o.hole, o.out);
+    // Every hole of the course that lies on this map.
+    std::string name = std::filesystem::path(o.map).filename().string();
+    std::string stem = o.out.size() > 4 && o.out.compare(o.out.size() - 4, 4, ".png") == 0
+                           ? o.out.substr(0, o.out.size() - 4)
+                           : o.out;
+    int status = 0, views = 0;
+    for (int hole = 1; hole <= course::HOLES && status == 0; hole++) {
+        if (course::mapName(o.course, hole - 1) != name) continue;
+        status = renderView(o, scene, hole, stem + "_hole" + std::to_string(hole) + ".png");
+        views++;
     }
-    for (const Options::Sprite& s : o.sprites) {
-        view->add(groundSprite(scene, s.picture, toFixed(s.x), toFixed(s.z), toFixed(s.size), 1));
-    }
-
-    screen->render();
-    if (!writePng(o.out, screen->m_pixels.a, o.width, o.height)) {
-        fprintf(stderr, "view3d: cannot write %s\n", o.out.c_str());
-        return 2;
-    }
-    printf("%s: camera (%.2f, %.2f, %.2f) heading %.1f deg, horizon %d\n", o.out.c_str(), fromFixed(view->m_wx),
-           fromFixed(view->m_wy), fromFixed(view->m_wz), view->getHeading() * 360.0 / 32768.0, horizon);
-    if (o.timeRenders > 0) {
-        printf("ground %dx%d: %.3f ms median of %d renders, %d threads\n", o.width, o.height,
-               timeRenders(view, o.timeRenders), o.timeRenders, Vterrain::m_threads);
-    }
-    screen->removeAllStar();
-    return 0;
+    if (views == 0) fprintf(stderr, "view3d: %s holds no hole of course %d\n", name.c_str(), o.course);
+    return views == 0 ? 1 : status;
 }
