@@ -44,6 +44,7 @@ public:
         f.ground.assign(cells, Ground::Land);
         f.height.assign(cells, 0);
         f.body.assign(cells, -1);
+        f.green.assign(cells, -1);
     }
 
     Field run() {
@@ -249,6 +250,8 @@ private:
         Blob g = greenShape(h);
         Distance gd = blob(g, h.greenWobble);
         double top = landHeight({double(hp.cupX), double(hp.cupZ)}) + 0.25;
+        int8_t index = int8_t(f.greenTop.size());
+        f.greenTop.push_back(top);
         forCells(blobBox(g, 14), [&](size_t c, Point p) {
             double d = gd(p);
             double plane = top + (h.tiltX * (p.x - hp.cupX) + h.tiltZ * (p.z - hp.cupZ)) / 10;
@@ -257,6 +260,7 @@ private:
             if (d < 0) {
                 f.ground[c] = Ground::Green;
                 f.body[c] = -1;
+                f.green[c] = index;
             }
         });
     }

@@ -20,6 +20,8 @@ struct Field {
     std::vector<float> height;   // yards
     std::vector<int8_t> body;    // water body of the cell, -1 for dry land
     std::vector<double> waterLevel;
+    std::vector<int8_t> green;   // the green (index into greenTop) a green cell belongs to
+    std::vector<double> greenTop;  // height of each green at its cup
 
     int index(int i, int j) const { return j * n + i; }
 };

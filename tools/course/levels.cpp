@@ -67,7 +67,16 @@ private:
     int valueAt(size_t c) const {
         if (m_f.body[c] >= 0) return clampValue(std::lround(m_f.waterLevel[size_t(m_f.body[c])] * UNITS_PER_YARD));
         double units = m_f.height[c] * UNITS_PER_YARD;
+        if (m_f.ground[c] == Ground::Green && m_f.green[c] >= 0) units += greenShift(m_f.green[c]);
         return clampValue(std::lround(std::round(units / m_step) * m_step));
+    }
+
+    // A green is raised or lowered by up to half a step so that its cup lies
+    // in the middle of a level: the ground round the cup stays flat, and the
+    // green's tilt shows only farther out.
+    double greenShift(int green) const {
+        double top = m_f.greenTop[size_t(green)] * UNITS_PER_YARD;
+        return std::round(top / m_step) * m_step - top;
     }
 
     void assign() {
