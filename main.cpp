@@ -8,9 +8,11 @@
 #include <system_error>
 
 #include "AppDelegate.h"
+#include "ComputerGolfer.h"
 #include "HeadlessHost.h"
 #include "HostOptions.h"
 #include "IphoneApp.h"
+#include "SilentSound.h"
 #include "SoundLog.h"
 
 namespace {
@@ -60,9 +62,30 @@ bool prepareFolders(const HostOptions& options) {
     return true;
 }
 
+// The computer golfer plays the holes; a card line per hole, then the total.
+int autoplay(HeadlessHost& host, int holes) {
+    ComputerGolfer golfer(host.view());
+    size_t printed = 0;
+    host.setPlayer([&]() {
+        bool more = golfer.playTurn(holes);
+        for (; printed < golfer.cards().size(); printed++) {
+            printf("%s\n", ComputerGolfer::cardLine(golfer.cards()[printed]).c_str());
+            fflush(stdout);
+        }
+        return more;
+    });
+    int status = host.run();
+    printf("%s\n", ComputerGolfer::totalLine(golfer.cards()).c_str());
+    if (!golfer.m_failure.empty()) {
+        fprintf(stderr, "golf: the computer golfer gave up on %s\n", golfer.m_failure.c_str());
+        return 1;
+    }
+    return status;
+}
+
 int runHeadless(const HostOptions& options) {
     HeadlessScript script;
-    if (!script.load(options.m_script)) {
+    if (!options.m_autoplay && !script.load(options.m_script)) {
         fprintf(stderr, "%s\n", script.m_error.c_str());
         return 2;
     }
@@ -73,8 +96,10 @@ int runHeadless(const HostOptions& options) {
         return 1;
     }
     SoundLog sounds;
-    Vdisplay::m_player = &sounds;
-    int status = HeadlessHost(script, options.m_width, options.m_height, options.m_shots).run();
+    SilentSound silence;
+    Vdisplay::m_player = options.m_autoplay ? static_cast<SoundPlayer*>(&silence) : &sounds;
+    HeadlessHost host(script, options.m_width, options.m_height, options.m_shots);
+    int status = options.m_autoplay ? autoplay(host, options.m_holes) : host.run();
     Vdisplay::m_player = nullptr;
     return status;
 }

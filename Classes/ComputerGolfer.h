@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ public:
 
     // Looks at the game and presses what the moment needs.
     void act();
+    // One turn of a run of `holes` holes: act(), then whether the run goes
+    // on. It ends early when the hole in play passes the bounds below;
+    // m_failure then says which.
+    bool playTurn(int holes);
+    static constexpr int kMostStrokes = 15;
+    static constexpr int64_t kMostMsOnHole = 10 * 60 * 1000;
+    std::string m_failure;
     // Any thread: lead the game back to the main menu and let go there.
     void handBack() { m_handBack = true; }
     // False once control has been handed back.
@@ -77,6 +85,19 @@ private:
     int64_t m_askedAt = 0;  // game time of the last key pressed
     Shot m_shot;
     int m_shotAim = 0;      // the absolute aim of the shot planned
+    HandError m_error;      // how this shot will go off the plan
+
+    // A decent amateur's hand: a quarter of the shots as planned, the others
+    // with the meter stopped a few frames off or the line misread by a key or
+    // two; putts are judged by feel, so their length spreads wider.
+    std::vector<HandError> m_fullSwing = {{0, 0, 0.26},  {-1, 0, 0.13}, {1, 0, 0.13},  {-3, 0, 0.05},
+                                          {3, 0, 0.05},  {0, -1, 0.11}, {0, 1, 0.11},  {0, -2, 0.04},
+                                          {0, 2, 0.04},  {-2, -1, 0.04}, {2, 1, 0.04}};
+    std::vector<HandError> m_putt = {{0, 0, 0.3},  {-2, 0, 0.15}, {2, 0, 0.15}, {-5, 0, 0.06},
+                                     {5, 0, 0.06}, {0, -1, 0.12}, {0, 1, 0.12}, {-3, 1, 0.02},
+                                     {3, -1, 0.02}};
+    std::mt19937 m_hand{20261218};
+    HandError handError(const std::vector<HandError>& spread);
     bool m_planned = false;
     int m_plannedFor[5] = {};  // course, hole, strokes, ball x, ball z
 

@@ -16,6 +16,9 @@ struct HostOptions {
     std::string m_prefs;  // empty: the user's data folder for the game
     int m_course = 0;     // 1..3: start that course at once; 0: the title screen
     int m_hole = 0;       // 1..18 with m_course; 0: the first hole
+    bool m_autoplay = false;  // headless: the computer golfer plays instead of a script
+    int m_holes = 18;         // with m_autoplay: holes to play
+    bool m_demo = false;      // desktop: the game plays itself until a key or click
 
     // False with error set when an option is unknown or its value is bad.
     bool parse(int argc, const char* const* argv, std::string& error);

@@ -2,6 +2,15 @@
 
 #include <cstdio>
 
+#include "DemoPlayer.h"
+
+namespace {
+
+// The demo of --demo, while the game runs.
+std::unique_ptr<DemoPlayer> g_demo;
+
+}  // namespace
+
 AppDelegate::~AppDelegate() {
     applicationWillTerminate();
     Vdisplay::m_player = nullptr;
@@ -28,6 +37,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     m_myViewController = std::make_unique<MyViewController>();
     m_myViewController->loadView(window, m_renderer, scale, m_options.m_shots);
     m_app = std::make_unique<IphoneApp>(m_myViewController->getView());
+    if (m_options.m_demo) {
+        g_demo = std::make_unique<DemoPlayer>(*m_myViewController->getView());
+        g_demo->start();
+    }
     m_gameThread = std::thread(&AppDelegate::runGame, this);
     // The window shows once the game has asked for its first frame.
     m_myViewController->getView()->waitRepaint();
@@ -52,6 +65,7 @@ void AppDelegate::runEvents() {
             windowResized(e.window.data1, e.window.data2);
             continue;
         }
+        if (g_demo && g_demo->takesEvent(e)) continue;
         m_myViewController->getView()->handleEvent(e);
     }
 }
@@ -73,4 +87,6 @@ void AppDelegate::applicationWillTerminate() {
     m_app->stop();
     if (m_gameThread.joinable()) m_gameThread.join();
     m_app.reset();
+    if (g_demo) g_demo->stop();
+    g_demo.reset();
 }

@@ -1,5 +1,6 @@
 #include "ComputerGolfer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -70,6 +71,17 @@ void ComputerGolfer::act() {
     }
 }
 
+bool ComputerGolfer::playTurn(int holes) {
+    act();
+    if (m_holeKey >= 0 && m_strokesNow > kMostStrokes) m_failure = "more than " + std::to_string(kMostStrokes) + " strokes";
+    if (m_holeKey >= 0 && msOnHole() > kMostMsOnHole) m_failure = "more than ten minutes";
+    if (!m_failure.empty()) {
+        m_failure = "course " + std::to_string(m_holeKey / 18 + 1) + " hole " + std::to_string(m_holeKey % 18 + 1) +
+                    ": " + m_failure;
+    }
+    return m_failure.empty() && static_cast<int>(m_cards.size()) < holes;
+}
+
 // One card per hole: strokes, penalties (water and out of bounds) and game time.
 void ComputerGolfer::keepScore(Golf& g) {
     int state = g.m_state;
@@ -102,8 +114,9 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
     if (m_phase == Phase::SwingAsked && m_nowMs - m_askedAt < kRetryMs) return;
     int lie[5] = {g.m_course, g.m_hole, g.m_strokes, g.m_ball->getWx(), g.m_ball->getWz()};
     if (!m_planned || !std::equal(lie, lie + 5, m_plannedFor)) {
-        m_shot = m_planner->plan();
-        m_shotAim = g.m_aim + m_shot.m_aimKeys * kAimKey;
+        m_shot = m_planner->plan(m_fullSwing, m_putt);
+        m_error = handError(m_shot.m_club == 10 ? m_putt : m_fullSwing);
+        m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
         std::copy(lie, lie + 5, m_plannedFor);
         m_planned = true;
     }
@@ -140,11 +153,22 @@ void ComputerGolfer::turn(Golf& g, int keys) {
 void ComputerGolfer::stopMeter(Golf& g) {
     if (m_phase == Phase::StopAsked || g.m_power == 0) return;
     m_phase = Phase::Metering;
-    int wanted = ShotPlanner::meterReading(m_shot.m_club, m_shot.m_steps);
+    int steps = std::clamp(m_shot.m_steps + m_error.m_frames, 1, ShotPlanner::fullSteps(m_shot.m_club));
+    int wanted = ShotPlanner::meterReading(m_shot.m_club, steps);
     int next = ShotPlanner::meterStep(g.m_club, g.m_frameMs);
     if (g.m_power + next / 2 < wanted && g.m_power < (100 << 16)) return;
     pressNow('5');
     m_phase = Phase::StopAsked;
+}
+
+// How the next shot goes off the plan, drawn from the spread.
+HandError ComputerGolfer::handError(const std::vector<HandError>& spread) {
+    double x = std::uniform_real_distribution<double>(0, 1)(m_hand);
+    for (const HandError& e : spread) {
+        if (x < e.m_chance) return e;
+        x -= e.m_chance;
+    }
+    return HandError();
 }
 
 // The demo starts a new round on the course after the one last played.

@@ -35,6 +35,9 @@ const char* HostOptions::usage() {
            "  --headless      run without a window, driven by a script\n"
            "  --script FILE   the input script of a headless run\n"
            "  --shots DIR     folder for screenshots (default: the current folder)\n"
+           "  --autoplay      with --headless: the computer golfer plays instead of a script\n"
+           "  --holes N       with --autoplay: play N holes (default 18) and print the cards\n"
+           "  --demo          the game plays itself until a key or a click\n"
            "  --help          show this help\n"
            "  --version       show the version\n";
 }
@@ -43,13 +46,23 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
     for (int i = 1; i < argc; i++) {
         std::string option = argv[i];
         bool takesValue = option == "--size" || option == "--scale" || option == "--script" || option == "--shots" ||
-                          option == "--data" || option == "--prefs" || option == "--course" || option == "--hole";
+                          option == "--data" || option == "--prefs" || option == "--course" || option == "--hole" ||
+                          option == "--holes";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
         }
         if (option == "--headless") {
             m_headless = true;
+        } else if (option == "--autoplay") {
+            m_autoplay = true;
+        } else if (option == "--demo") {
+            m_demo = true;
+        } else if (option == "--holes") {
+            if (!positive(argv[++i], 54 * 100, m_holes)) {
+                error = "--holes needs a whole number from 1 to 5400";
+                return false;
+            }
         } else if (option == "--help") {
             m_help = true;
         } else if (option == "--version") {
@@ -91,7 +104,11 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         error = "--hole goes with --course";
         return false;
     }
-    if (m_headless && m_script.empty() && !m_help && !m_version) {
+    if (m_autoplay && (!m_headless || !m_script.empty())) {
+        error = "--autoplay goes with --headless and without --script";
+        return false;
+    }
+    if (m_headless && m_script.empty() && !m_autoplay && !m_help && !m_version) {
         error = "--headless needs --script FILE";
         return false;
     }

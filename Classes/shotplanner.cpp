@@ -21,7 +21,11 @@ const int kLongestShotMs = 30000;
 const int kPutter = 10;
 const int kWedge = 9;
 const int kAimKey = 128;
+// Shots of the coarse grid that are refined.
+const size_t kRefined = 6;
 const double kYard = 32768.0;
+// The putter's reach: 100 feet at full power, a little more downhill.
+const double kPuttingYards = 40;
 
 // Textures of the kinds of ground.
 const int kRough = 1;
@@ -218,7 +222,7 @@ ShotResult ShotPlanner::predict(int club, int aim, int power) {
 double ShotPlanner::strokesFrom(int x, int z) const {
     double d = yardsBetween(x, z, m_cupX, m_cupZ);
     int lie = m_game.m_terrain->getTexture(x, z);
-    if (lie == kGreen) return 1 + 0.9 * std::min(d, 25.0) / 25;
+    if (lie == kGreen && d < kPuttingYards) return 1 + 0.9 * std::min(d, 25.0) / 25;  // not another hole's green
     return 2 + d / 220 + liePenalty(lie);
 }
 
@@ -244,12 +248,12 @@ Shot ShotPlanner::evaluate(int club, int keys, int steps) {
 // else every club that carries far enough without being far too long.
 std::vector<int> ShotPlanner::candidateClubs(double yards, int lie) const {
     std::vector<int> clubs;
-    if (lie == kGreen) return {kPutter};
+    if (lie == kGreen && yards < kPuttingYards) return {kPutter};
     for (int c = 0; c <= kWedge; c++) {
         double range = Golf::m_clubRangeLoft[c][0] / 32766.0;
         if (range >= 0.55 * std::min(yards, 240.0) && range * 0.3 <= yards + 10) clubs.push_back(c);
     }
-    if (yards < 40) clubs.push_back(kPutter);
+    if (yards < kPuttingYards) clubs.push_back(kPutter);
     return clubs;
 }
 
@@ -272,16 +276,31 @@ std::vector<int> ShotPlanner::aimCentres() const {
     return centres;
 }
 
-// Small moves of aim and meter while they help.
-Shot ShotPlanner::refine(Shot best) {
+// The cost over the player's spread of shots.
+double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& spread) {
+    if (spread.empty()) return s.m_cost;
+    double cost = 0;
+    int full = fullSteps(s.m_club);
+    for (const HandError& e : spread) {
+        int steps = std::clamp(s.m_steps + e.m_frames, 1, full);
+        bool same = steps == s.m_steps && e.m_keys == 0;
+        cost += e.m_chance * (same ? s.m_cost : evaluate(s.m_club, s.m_aimKeys + e.m_keys, steps).m_cost);
+    }
+    return cost;
+}
+
+// Small moves of aim and meter while they lower the expected cost.
+Shot ShotPlanner::refine(Shot best, const std::vector<HandError>& spread) {
     const int moves[][2] = {{1, 0}, {-1, 0}, {0, 4}, {0, -4}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
     int full = fullSteps(best.m_club);
+    best.m_cost = expectedCost(best, spread);
     for (int round = 0; round < 40 && best.m_cost > 0; round++) {
         bool better = false;
         for (const auto& m : moves) {
             int steps = best.m_steps + m[1];
             if (steps < 1 || steps > full) continue;
             Shot s = evaluate(best.m_club, best.m_aimKeys + m[0], steps);
+            s.m_cost = expectedCost(s, spread);
             if (s.m_cost < best.m_cost - 1e-9) {
                 best = s;
                 better = true;
@@ -293,7 +312,9 @@ Shot ShotPlanner::refine(Shot best) {
     return best;
 }
 
-Shot ShotPlanner::plan() {
+// A coarse grid of clubs, aims and meter readings taken exactly, then the
+// most promising few refined for the player's spread.
+Shot ShotPlanner::plan(const std::vector<HandError>& fullSwing, const std::vector<HandError>& putt) {
     takeGameState();
     double yards = yardsBetween(m_fromX, m_fromZ, m_cupX, m_cupZ);
     int lie = m_game.m_terrain->getTexture(m_fromX, m_fromZ);
@@ -309,10 +330,12 @@ Shot ShotPlanner::plan() {
             }
         }
     }
+    if (tried.empty()) return evaluate(kPutter, aimCentres().front(), 1);
     std::sort(tried.begin(), tried.end(), [](const Shot& a, const Shot& b) { return a.m_cost < b.m_cost; });
-    Shot best = tried.front();
-    for (size_t i = 0; i < tried.size() && i < 4 && best.m_cost > 0; i++) {
-        Shot s = refine(tried[i]);
+    Shot best;
+    best.m_cost = 1e9;
+    for (size_t i = 0; i < tried.size() && i < kRefined; i++) {
+        Shot s = refine(tried[i], tried[i].m_club == kPutter ? putt : fullSwing);
         if (s.m_cost < best.m_cost) best = s;
     }
     return best;

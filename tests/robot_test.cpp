@@ -12,22 +12,19 @@
 #include "ComputerGolfer.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
-#include "SoundLog.h"
+#include "SilentSound.h"
 #include "Vdisplay.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Bounds that end the run: a hole still unfinished after these is a failure.
-const int kMostStrokes = 15;
-const int64_t kMostMsOnHole = 10 * 60 * 1000;
-
 struct Rounds {
     std::vector<HoleCard> cards;
     Array<signed char> prefs;    // the record in the game
     Array<signed char> stored;   // the record as stored
     std::string stoppedBy;       // why the run ended early, if it did
+    long predictions = 0;
 };
 
 class RobotTest : public ::testing::Test {
@@ -53,12 +50,7 @@ protected:
         HeadlessScript none;
         HeadlessHost host(none, 480, 320, m_dir.string());
         ComputerGolfer golfer(host.view());
-        host.setPlayer([&]() {
-            golfer.act();
-            if (golfer.strokesOnHole() > kMostStrokes) out.stoppedBy = "too many strokes";
-            if (golfer.msOnHole() > kMostMsOnHole) out.stoppedBy = "too long on a hole";
-            return out.stoppedBy.empty() && static_cast<int>(golfer.cards().size()) < holes;
-        });
+        host.setPlayer([&]() { return golfer.playTurn(holes); });
         ref<Golf> game = new Golf();
         host.run([game, course](IphoneView& view) {
             game->init(new Vdisplay());
@@ -69,6 +61,8 @@ protected:
             game->run();
         });
         out.cards = golfer.cards();
+        out.stoppedBy = golfer.m_failure;
+        out.predictions = golfer.predictions();
         out.prefs = game->m_prefs;
         out.stored = Array<signed char>(40);
         ref<Vdisplay> display = new Vdisplay();
@@ -77,17 +71,18 @@ protected:
         return out;
     }
 
-    static int prefAt(Array<signed char> p, int offset) { return (p[offset] & 255) + 256 * (p[offset + 1] & 255); }
+    static int prefAt(const Array<signed char>& p, int offset) { return (p[offset] & 255) + 256 * (p[offset + 1] & 255); }
 
     fs::path m_dir;
     std::string m_savedDir;
-    SoundLog m_sounds;
+    SilentSound m_sounds;
 };
 
 TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
     Rounds r = play(0, 54);
     for (const HoleCard& c : r.cards) printf("%s\n", ComputerGolfer::cardLine(c).c_str());
     printf("%s\n", ComputerGolfer::totalLine(r.cards).c_str());
+    printf("%ld shots predicted\n", r.predictions);
     ASSERT_EQ(r.stoppedBy, "");
     ASSERT_EQ(r.cards.size(), 54u);
 
@@ -97,13 +92,14 @@ TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
         EXPECT_EQ(c.m_course, static_cast<int>(i / 18));
         EXPECT_EQ(c.m_hole, static_cast<int>(i % 18));
         EXPECT_LE(c.m_strokes, c.m_par + 4) << ComputerGolfer::cardLine(c);
-        EXPECT_LE(c.m_ms, kMostMsOnHole) << ComputerGolfer::cardLine(c);
+        EXPECT_LE(c.m_ms, ComputerGolfer::kMostMsOnHole) << ComputerGolfer::cardLine(c);
         roundStrokes[c.m_course] += c.m_strokes;
     }
     for (int course = 0; course < 3; course++) EXPECT_LT(roundStrokes[course], 90) << "course " << course + 1;
 
     // The record: no round in progress, and the three rounds best first.
-    for (Array<signed char> p : {r.prefs, r.stored}) {
+    for (const Array<signed char>* record : {&r.prefs, &r.stored}) {
+        const Array<signed char>& p = *record;
         ASSERT_EQ(p.length, 40);
         EXPECT_EQ(prefAt(p, 0), 0);  // the next hole to play: none
         EXPECT_EQ(prefAt(p, 2), 0);

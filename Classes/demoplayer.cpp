@@ -1,0 +1,33 @@
+#include "DemoPlayer.h"
+
+void DemoPlayer::start() {
+    m_clock = Vclock::m_current;
+    Vclock::m_current = this;
+}
+
+void DemoPlayer::stop() {
+    if (Vclock::m_current == this) Vclock::m_current = m_clock;
+}
+
+void DemoPlayer::sleepMs(int ms) {
+    m_golfer.act();
+    m_clock->sleepMs(ms);
+}
+
+bool DemoPlayer::takesEvent(const SDL_Event& e) {
+    if (!m_golfer.isPlaying()) return false;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            m_golfer.handBack();
+            return true;
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return true;
+        default: return false;
+    }
+}
