@@ -63,6 +63,7 @@ void Golf::showMainMenu() {
     if (m_canResume == nothing) {
         m_canResume = !nothing;
         m_mainMenu->removeAllStar();
+        m_mainMenu->m_selected = nullptr;  // the old entries are gone
         m_mainMenu->setWidthHeight(0, 0);
         menuMakeMain(m_mainMenu);
         m_mainMenu->select(m_canResume ? 'R' : 'N');

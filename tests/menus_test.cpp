@@ -345,6 +345,50 @@ TEST_F(MenusTest, RestartResumesTheStoredHoleWithTheStoredScore) {
     EXPECT_TRUE(m_game->m_perspectiveMenu->isLinked());  // the controls are back at once
 }
 
+// Back to the main menu in the middle of a hole and on with the same shot.
+TEST_F(MenusTest, ReturningToTheMainMenuFromAHoleContinuesIt) {
+    play(
+        "at 1000 key N\n"
+        "at 1300 key 1\n"
+        "at 2500 key 5\n"
+        "at 3500 key 5\n"
+        "at 20000 key 9\n"
+        "at 20500 end\n");
+    ASSERT_EQ(m_game->m_state, 9);
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSHA");
+    EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
+    int x = m_game->m_ball->getWx(), z = m_game->m_ball->getWz();
+    ASSERT_EQ(m_game->m_strokes, 1);
+    play(
+        "at 1000 key N\n"
+        "at 1300 key 1\n"
+        "at 2500 key 5\n"
+        "at 3500 key 5\n"
+        "at 20000 key 9\n"
+        "at 20500 key R\n"
+        "at 21000 end\n");
+    EXPECT_EQ(m_game->m_state, 6);
+    EXPECT_EQ(m_game->m_strokes, 1);
+    EXPECT_EQ(m_game->m_ball->getWx(), x);
+    EXPECT_EQ(m_game->m_ball->getWz(), z);
+    EXPECT_TRUE(m_game->m_perspectiveMenu->isLinked());
+}
+
+// Sound and golfer are stored with the round and come back after a restart.
+TEST_F(MenusTest, SoundAndGolferChoicesSurviveARestart) {
+    play("at 1000 key S\nat 1200 key N\nat 1400 key P\nat 1600 key B\nat 2000 end\n");
+    EXPECT_TRUE(m_game->m_soundOff);
+    ref<Vtext> item = m_game->m_soundItem;
+    EXPECT_STREQ(item->toString()->c_str(), "Sound: off");
+    EXPECT_EQ(item->getX() >> 15, (item->getParent()->getWidth() - item->getWidth()) >> 1);
+    EXPECT_EQ(word(stored(), 4), 3);
+    play("at 1500 end\n");
+    EXPECT_TRUE(m_game->m_soundOff);
+    EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: off");
+    EXPECT_EQ(m_game->m_golferImage, 55);
+    EXPECT_EQ(m_game->m_golfer->getImage(), 55);
+}
+
 TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
     store(Record(7, 30, 2, 3));
     play("at 1500 end\n");
