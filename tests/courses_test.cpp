@@ -96,10 +96,10 @@ TEST(Courses, ReliefNeedingTooManyColoursIsAnError) {
     } catch (const BuildError& e) {
         EXPECT_NE(std::string(e.what()).find("more than 47"), std::string::npos) << e.what();
     }
-    // Left to choose, the builder finds a coarser step that fits.
+    // Left to choose, the builder spaces the levels out until they fit.
     LevelMap levels = cutLevels(field, 0);
     EXPECT_LE(levels.levels.size(), size_t(MAX_FILL_COLORS));
-    EXPECT_GT(levels.step, 1.0);
+    EXPECT_GT(levels.coarsest, 0.125);
 }
 
 TEST(Courses, WindArrowPointsAlongEachOfItsDirections) {

@@ -88,9 +88,9 @@ int buildMap(const std::string& input, const std::string& output, int cells) {
         Misplaced bad = misplaced(levels, loaded);
         if (bad.count == 0) {
             LoadedMap timed = loadMap(dir, name, map.course, true);
-            std::printf("%-16s %2zu colours  %5d edges  %6d crossings  step %.3f yd  load %.1f ms  (drawing %d)\n",
-                        name.c_str(), levels.levels.size(), shape.edges, timed.crossings, levels.step / 8, timed.loadMs,
-                        int(&d - DRAWINGS) + 1);
+            std::printf("%-16s %2zu colours  %5d edges  %6d crossings  levels %.2f-%.2f yd apart  load %.1f ms  (drawing %d)\n",
+                        name.c_str(), levels.levels.size(), shape.edges, timed.crossings, levels.finest,
+                        levels.coarsest, timed.loadMs, int(&d - DRAWINGS) + 1);
             return 0;
         }
         if (best.count < 0 || bad.count < best.count) best = bad;

@@ -31,12 +31,50 @@ Channels channelsOf(Ground g) {
     return {0, 0, 0};
 }
 
+// The heights the land is cut at, in height units, lowest first, with a
+// table from quarter units to the nearest of them.
+class Ladder {
+public:
+    explicit Ladder(std::vector<double> rungs) : m_rungs(std::move(rungs)) {
+        m_nearest.resize(QUARTERS);
+        size_t k = 0;
+        for (int q = 0; q < QUARTERS; q++) {
+            double u = q / 4.0;
+            while (k + 1 < m_rungs.size() && std::abs(m_rungs[k + 1] - u) <= std::abs(m_rungs[k] - u)) k++;
+            m_nearest[size_t(q)] = m_rungs[k];
+        }
+    }
+    double nearest(double units) const {
+        return m_nearest[size_t(std::clamp(std::lround(units * 4), 0L, long(QUARTERS - 1)))];
+    }
+    double finest() const { return spacing([](double a, double b) { return std::min(a, b); }, 1e9); }
+    double coarsest() const { return spacing([](double a, double b) { return std::max(a, b); }, 0); }
+
+    static Ladder even(double step) {
+        std::vector<double> r;
+        for (double u = 0; u <= 256; u += step) r.push_back(u);
+        return Ladder(r);
+    }
+
+private:
+    static constexpr int QUARTERS = 256 * 4;
+    template <class Pick>
+    double spacing(Pick pick, double start) const {
+        double v = start;
+        for (size_t k = 1; k < m_rungs.size(); k++) v = pick(v, m_rungs[k] - m_rungs[k - 1]);
+        return v / UNITS_PER_YARD;
+    }
+    std::vector<double> m_rungs;
+    std::vector<double> m_nearest;
+};
+
 class Cutter {
 public:
-    Cutter(const Field& f, double step) : m_f(f), m_step(step) {
+    Cutter(const Field& f, const Ladder& ladder) : m_f(f), m_ladder(ladder) {
         m.n = f.n;
         m.cell = f.cell;
-        m.step = step;
+        m.finest = ladder.finest();
+        m.coarsest = ladder.coarsest();
         m.label.assign(f.ground.size(), 0);
     }
 
@@ -68,15 +106,15 @@ private:
         if (m_f.body[c] >= 0) return clampValue(std::lround(m_f.waterLevel[size_t(m_f.body[c])] * UNITS_PER_YARD));
         double units = m_f.height[c] * UNITS_PER_YARD;
         if (m_f.ground[c] == Ground::Green && m_f.green[c] >= 0) units += greenShift(m_f.green[c]);
-        return clampValue(std::lround(std::round(units / m_step) * m_step));
+        return clampValue(std::lround(m_ladder.nearest(units)));
     }
 
     // A green is raised or lowered by up to half a step so that its cup lies
-    // in the middle of a level: the ground round the cup stays flat, and the
+    // at a level's own height: the ground round the cup stays flat, and the
     // green's tilt shows only farther out.
     double greenShift(int green) const {
         double top = m_f.greenTop[size_t(green)] * UNITS_PER_YARD;
-        return std::round(top / m_step) * m_step - top;
+        return m_ladder.nearest(top) - top;
     }
 
     void assign() {
@@ -175,9 +213,60 @@ private:
     }
 
     const Field& m_f;
-    double m_step;
+    const Ladder& m_ladder;
     LevelMap m;
 };
+
+// How steep the land typically is at each height (units per yard, the
+// median over dry ground), so that levels can be spaced closest where the
+// land is gentlest and a level's band stays narrow everywhere.
+std::vector<double> slopeByHeight(const Field& f) {
+    std::vector<std::vector<float>> bins(256);
+    int stride = 4;
+    for (int j = stride; j < f.n - stride; j += stride)
+        for (int i = stride; i < f.n - stride; i += stride) {
+            size_t c = size_t(f.index(i, j));
+            if (f.body[c] >= 0) continue;
+            double gx = (f.height[c + size_t(stride)] - f.height[c - size_t(stride)]) / (2 * stride * f.cell);
+            double gz = (f.height[c + size_t(stride) * size_t(f.n)] - f.height[c - size_t(stride) * size_t(f.n)]) /
+                        (2 * stride * f.cell);
+            int bin = std::clamp(int(f.height[c] * UNITS_PER_YARD), 0, 255);
+            bins[size_t(bin)].push_back(float(std::hypot(gx, gz) * UNITS_PER_YARD));
+        }
+    std::vector<double> slope(256, -1);
+    for (size_t b = 0; b < 256; b++) {
+        if (bins[b].empty()) continue;
+        std::nth_element(bins[b].begin(), bins[b].begin() + long(bins[b].size() / 2), bins[b].end());
+        slope[b] = bins[b][bins[b].size() / 2];
+    }
+    // Heights with no land borrow the slope of the nearest height below, or
+    // failing that above.
+    for (size_t b = 1; b < 256; b++)
+        if (slope[b] < 0) slope[b] = slope[b - 1];
+    for (size_t b = 255; b-- > 0;)
+        if (slope[b] < 0) slope[b] = slope[b + 1];
+    return slope;
+}
+
+// Levels spaced so that each level's band is at most about `band` yards
+// across wherever the land between two levels has its typical slope.
+Ladder ladderFor(const std::vector<double>& slope, double band) {
+    constexpr double FINEST = 2, COARSEST = 24;  // height units
+    auto allowed = [&](double u) { return std::max(FINEST, band * slope[size_t(std::clamp(int(u), 0, 255))]); };
+    std::vector<double> r;
+    for (double u = 0; u <= 256;) {
+        r.push_back(u);
+        double gap = FINEST;
+        while (gap < COARSEST) {
+            double wider = gap + 0.25, limit = COARSEST;
+            for (double h = u; h <= u + wider; h += 1) limit = std::min(limit, allowed(h));
+            if (wider > limit) break;
+            gap = wider;
+        }
+        u += gap;
+    }
+    return Ladder(r);
+}
 
 }  // namespace
 
@@ -189,24 +278,27 @@ uint32_t fillColor(Level level) {
 
 LevelMap cutLevels(const Field& field, double stepYards) {
     if (stepYards > 0) {
-        LevelMap m = Cutter(field, stepYards * UNITS_PER_YARD).run();
+        Ladder ladder = Ladder::even(stepYards * UNITS_PER_YARD);
+        LevelMap m = Cutter(field, ladder).run();
         if (m.levels.size() > size_t(MAX_FILL_COLORS))
             throw BuildError("the relief needs " + std::to_string(m.levels.size()) + " fill colours at a step of " +
                              std::to_string(stepYards) + " yards, more than " + std::to_string(MAX_FILL_COLORS) +
                              ": raise 'step' or flatten the land");
         return m;
     }
-    // The finest step that fits: the more levels, the smoother the slopes.
-    // Clean-up only removes levels, so steps whose raw count is far over
-    // are not worth a full cut.
-    for (double step = 1.5; step <= 64; step += 0.25) {
-        Cutter cutter(field, step);
+    // The narrowest bands that fit: the more levels, the smoother the
+    // slopes. Clean-up only removes levels, so ladders whose raw count is
+    // far over are not worth a full cut.
+    std::vector<double> slope = slopeByHeight(field);
+    for (double band = 2; band <= 200; band *= 1.06) {
+        Ladder ladder = ladderFor(slope, band);
+        Cutter cutter(field, ladder);
         if (cutter.count() > size_t(MAX_FILL_COLORS) + 4) continue;
         LevelMap m = cutter.run();
         if (m.levels.size() <= size_t(MAX_FILL_COLORS)) return m;
     }
     throw BuildError("the map needs more than " + std::to_string(MAX_FILL_COLORS) +
-                     " fill colours even with a height step of 8 yards");
+                     " fill colours even with levels 3 yards apart");
 }
 
 }  // namespace course

@@ -29,16 +29,17 @@ struct LevelMap {
     double cell = 0;
     std::vector<uint16_t> label;  // n * n indices into levels
     std::vector<Level> levels;
-    double step = 0;              // height units (eighths of a yard) between levels
+    double finest = 0, coarsest = 0;  // yards between neighbouring height levels
 };
 
 // 0xFFRRGGBB of a level: the terrain class's channels with the height in
 // its main channel.
 uint32_t fillColor(Level level);
 
-// Picks the finest height step that keeps to MAX_FILL_COLORS (or uses the
-// given step, in yards), assigns every cell its level and removes specks too
-// small to draw. Throws BuildError when the map needs too many colours.
+// Picks the height levels (evenly spaced by the given step in yards, or,
+// with step 0, as close as MAX_FILL_COLORS allows, closest where the land is
+// gentlest), assigns every cell its level and removes specks too small to
+// draw. Throws BuildError when the map needs too many colours.
 LevelMap cutLevels(const Field& field, double stepYards);
 
 }  // namespace course
