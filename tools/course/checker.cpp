@@ -146,7 +146,15 @@ MapReport checkMap(const std::string& dataDir, int course, int firstHole) {
         }
         return m;
     }
-    LoadedMap loaded = loadMap(dataDir, m.name, course);
+    // The load time is the median of five loads.
+    std::vector<double> times;
+    LoadedMap loaded;
+    for (int k = 0; k < 5; k++) {
+        loaded = loadMap(dataDir, m.name, course);
+        times.push_back(loaded.loadMs);
+    }
+    std::sort(times.begin(), times.end());
+    loaded.loadMs = times[2];
     m.colors = loaded.fillColors;
     m.edges = loaded.edges;
     m.crossings = loaded.crossings;
