@@ -12,7 +12,7 @@ namespace {
 
 // Credit lines shown after the title screen, below those of the title screen.
 const char* const kLateCredits[] = {
-    "Courses, art and sound", "by the same team.", "Built with SDL2,", "SDL_mixer, libpng,", "libjpeg-turbo,",
+    "Courses, art and sound", "by the same team.", "Built with SDL2,", "SDL2_mixer, libpng,", "libjpeg-turbo,",
     "FreeType and cairo.", "Font: DejaVu Sans.", nullptr,
 };
 
