@@ -18,6 +18,7 @@
 #include "Vdisplay.h"
 #include "Vfont.h"
 #include "Vmenu.h"
+#include "Vpolyn.h"
 #include "Vtext.h"
 #include "VirtualClock.h"
 
@@ -541,6 +542,46 @@ TEST_F(MenusTest, AboutClosesOnATouchButNotOnTheArrowCodes) {
     EXPECT_EQ(seenAt(2150), "menu");
     EXPECT_EQ(m_game->m_aboutPanel->m_color, static_cast<int>(0x80008080));
     EXPECT_TRUE(m_game->m_mainMenu->isLinked());
+}
+
+// Font, touch buttons or key-help lists, and the information panel by screen size.
+TEST_F(MenusTest, HeadsUpObjectsFollowTheScreenSize) {
+    struct Case {
+        int w, h;
+        const char* font;
+        int buttons;
+        const char *perspectiveKeys, *overheadKeys;
+    } cases[] = {
+        {480, 320, "f16.bin", 72, "917465", "9218346"}, {320, 480, "f16.bin", 72, "917465", "9218346"},
+        {240, 320, "f13.bin", 48, "917465", "9218346"}, {176, 208, "f10.bin", 48, "917465", "9218346"},
+        {128, 160, "f10.bin", 0, "145679", "1328469"},
+    };
+    for (const Case& c : cases) {
+        std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        play("at 1500 end\n", c.w, c.h);
+        ref<Vfont> expected = new Vfont();
+        ASSERT_TRUE(expected->open(String::intern(c.font)));
+        ref<Vfont> font = Vtext::m_fontDefault;
+        EXPECT_EQ(font->getHeight(), expected->getHeight()) << at;
+        EXPECT_EQ(font->stringWidth(String::intern("Brambleton Golf")),
+                  expected->stringWidth(String::intern("Brambleton Golf")))
+            << at;
+        EXPECT_EQ(m_game->m_buttonSize, c.buttons) << at;
+        EXPECT_EQ(m_game->m_perspectiveMenu->m_buttonSize, c.buttons) << at;
+        EXPECT_EQ(keys(m_game->m_perspectiveMenu), c.perspectiveKeys) << at;
+        EXPECT_EQ(keys(m_game->m_overheadMenu), c.overheadKeys) << at;
+        // The panel lists hole, par line, score, distance, club and wind from
+        // the top; the wind arrow sits near the right end of the wind line, raised.
+        std::vector<ref<Vsprite>> rows = {m_game->m_holeLabel, m_game->m_parLabel, m_game->m_scoreLabel,
+                                          m_game->m_distanceLabel, m_game->m_clubLabel, m_game->m_windLabel};
+        for (size_t i = 1; i < rows.size(); i++) EXPECT_GT(rows[i]->getY(), rows[i - 1]->getY()) << at << " " << i;
+        ref<Vsprite> wind = m_game->m_windLabel, arrow = m_game->m_windArrow;
+        EXPECT_EQ(arrow->getParent().get(), m_game->m_infoPanel.get()) << at;
+        int dx = (arrow->getX() - wind->getX()) >> 15;
+        EXPECT_GE(dx, wind->getWidth() - 10) << at;  // measured with room for two digits
+        EXPECT_LE(dx, wind->getWidth() + font->charWidth('0')) << at;
+        EXPECT_EQ((wind->getY() - arrow->getY()) >> 15, std::string(c.font) == "f10.bin" ? 8 : 6) << at;
+    }
 }
 
 // Every credit line fits the 200-pixel panel in every font, and in the
