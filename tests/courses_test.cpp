@@ -14,6 +14,8 @@
 #include "description.h"
 #include "field.h"
 #include "levels.h"
+#include "mapbuild.h"
+#include "maploader.h"
 
 using namespace course;
 
@@ -100,6 +102,36 @@ TEST(Courses, ReliefNeedingTooManyColoursIsAnError) {
     LevelMap levels = cutLevels(field, 0);
     EXPECT_LE(levels.levels.size(), size_t(MAX_FILL_COLORS));
     EXPECT_GT(levels.coarsest, 0.125);
+}
+
+TEST(Courses, BuiltMapReadsBackThroughTheGamesReader) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "golf-course-test";
+    std::filesystem::create_directories(dir);
+    std::string description = (dir / "small.txt").string();
+    std::ofstream(description) << replaced(GOOD, "land 5\n", "land 5 2 60\nsea 10\nhill 300 300 60 4\npond 200 400 20 12\n");
+    BuiltMap built = buildMap(description, (dir / "c0_holes_1-3").string(), 2);
+    EXPECT_LE(built.colors, MAX_FILL_COLORS);
+    EXPECT_GT(built.edges, 0);
+    EXPECT_GT(built.crossings, 0);
+
+    LoadedMap map = loadMap(dir.string(), "c0_holes_1-3", 0);
+    EXPECT_EQ(map.fillColors, built.colors);
+    EXPECT_EQ(map.crossings, built.crossings);
+    auto texture = [&](int x, int z) { return map.terrain->getTexture(x << 15, z << 15); };
+    for (int hole = 0; hole < 3; hole++) {
+        const HolePoints& h = holePoints(0, hole);
+        EXPECT_EQ(texture(h.teeX, h.teeZ), TEXTURE_FAIRWAY) << "hole " << hole + 1;
+        EXPECT_EQ(texture(h.cupX, h.cupZ), TEXTURE_GREEN) << "hole " << hole + 1;
+    }
+    EXPECT_EQ(texture(200, 400), TEXTURE_WATER);
+    EXPECT_EQ(texture(3, 256), TEXTURE_WATER) << "the sea along the edge";
+    EXPECT_EQ(texture(509, 256), TEXTURE_WATER) << "the east edge keeps its fill to the last sixteenth";
+    // The hill stands higher than the land round it.
+    EXPECT_GT(map.terrain->getHeight(300 << 15, 300 << 15), map.terrain->getHeight(420 << 15, 300 << 15));
+
+    std::ofstream(description) << replaced(GOOD, "land 5\n", "land 5\nstep 0.1\nhill 300 300 200 25\n");
+    EXPECT_THROW(buildMap(description, (dir / "c0_holes_1-3").string(), 2), BuildError);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Courses, WindArrowPointsAlongEachOfItsDirections) {

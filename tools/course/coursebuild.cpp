@@ -3,102 +3,27 @@
 //   coursebuild DESCRIPTION OUTPUT [--cells N]
 //   coursebuild --arrow DESCRIPTION OUTPUT
 //
-// It prints one line per map: fill colours, edges, crossings, the height
-// step and the load time through the game's own reader. A malformed
+// It prints one line per map: fill colours, edges, crossings, how far apart
+// the height levels are and the load time through the game's own reader. A malformed
 // description stops it with "file:line: reason"; so does a map that would
 // need more than 47 fill colours, or whose regions do not cover the map.
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "arrow.h"
-#include "description.h"
-#include "field.h"
-#include "levels.h"
-#include "mapfile.h"
-#include "maploader.h"
-#include "partition.h"
+#include "mapbuild.h"
 
 using namespace course;
 
 namespace {
 
-// Pixels whose whole neighbourhood lies in one region must read back as
-// that region's colour; anything else means a gap or an overlap. The game's
-// polygon gives a row the boundaries that cross the row's lower edge, so
-// that is where each row is compared.
-struct Misplaced {
-    int count = 0, x = 0, z = 0;
-};
-
-Misplaced misplaced(const LevelMap& levels, const LoadedMap& loaded) {
-    int per = int(std::lround(1 / levels.cell));
-    auto labelAt = [&](int i, int j) { return levels.label[size_t(j) * levels.n + i]; };
-    Misplaced bad;
-    for (int z = 0; z < 512; z++) {
-        for (int x = 0; x < 512; x++) {
-            int ci = loaded.terrain->getXy2(x * 32768 + 16384, z * 32768 + 32767);
-            uint32_t got = uint32_t(loaded.terrain->m_colors[ci]);
-            uint16_t l = labelAt(x * per + per / 2, (z + 1) * per - 1);
-            if (got == fillColor(levels.levels[l])) continue;
-            bool uniform = true;
-            for (int j = std::max(0, (z - 1) * per); j < std::min(levels.n, (z + 2) * per) && uniform; j++)
-                for (int i = std::max(0, (x - 1) * per); i < std::min(levels.n, (x + 2) * per); i++)
-                    if (labelAt(i, j) != l) uniform = false;
-            if (uniform && bad.count++ == 0) bad.x = x, bad.z = z;
-        }
-    }
-    return bad;
-}
-
-// One way of drawing the boundaries: how much they are smoothed, and whether
-// their turning points sit on row lines.
-struct Drawing {
-    double sigma;
-    bool snapTurns;
-};
-const Drawing DRAWINGS[] = {{0.7, false}, {0.7, true}, {0.5, false}, {0.9, false}, {0.5, true}, {0.9, true},
-                            {0.6, false}, {0.8, false}, {1.1, false}, {0.6, true}, {0.8, true}, {1.1, true}};
-
-int buildMap(const std::string& input, const std::string& output, int cells) {
-    Map map = readDescription(input);
-    Field field = rasterise(map, cells);
-    LevelMap levels = cutLevels(field, map.heightStep);
-    const std::vector<Chain> traced = traceChains(levels);
-    std::filesystem::path out(output);
-    std::string dir = out.parent_path().string(), name = out.filename().string();
-    // Where boundaries meet inside one pixel row, the polygon's row record can
-    // put them in the wrong order; the first drawing that reads back right
-    // everywhere is kept.
-    Misplaced best{-1};
-    for (const Drawing& d : DRAWINGS) {
-        std::vector<Chain> chains = traced;
-        smoothChains(chains, d.sigma);
-        simplifyChains(chains, 1.0 / 40);
-        MapShape shape = buildShape(chains, levels.levels, d.snapTurns);
-        swf::Writer writer(FRAME_TWIPS);
-        writer.add(shape.shape);
-        if (!writer.save(output)) throw BuildError(output + ": cannot be written");
-        LoadedMap loaded = loadMap(dir, name, map.course, false);
-        if (loaded.fillColors != int(levels.levels.size()))
-            throw BuildError(output + ": reads back with " + std::to_string(loaded.fillColors) + " colours instead of " +
-                             std::to_string(levels.levels.size()));
-        Misplaced bad = misplaced(levels, loaded);
-        if (bad.count == 0) {
-            LoadedMap timed = loadMap(dir, name, map.course, true);
-            std::printf("%-16s %2zu colours  %5d edges  %6d crossings  levels %.2f-%.2f yd apart  load %.1f ms  (drawing %d)\n",
-                        name.c_str(), levels.levels.size(), shape.edges, timed.crossings, levels.finest,
-                        levels.coarsest, timed.loadMs, int(&d - DRAWINGS) + 1);
-            return 0;
-        }
-        if (best.count < 0 || bad.count < best.count) best = bad;
-    }
-    std::filesystem::remove(output);
-    throw BuildError(output + ": " + std::to_string(best.count) +
-                     " pixels of the map come out in the wrong region or in none (first at " + std::to_string(best.x) +
-                     ", " + std::to_string(best.z) + ")");
+int printMap(const std::string& input, const std::string& output, int cells) {
+    BuiltMap r = buildMap(input, output, cells);
+    std::printf("%-16s %2d colours  %5d edges  %6d crossings  levels %.2f-%.2f yd apart  load %.1f ms  (drawing %d)\n",
+                r.name.c_str(), r.colors, r.edges, r.crossings, r.finestLevels, r.coarsestLevels, r.loadMs, r.drawing);
+    return 0;
 }
 
 }  // namespace
@@ -106,8 +31,8 @@ int buildMap(const std::string& input, const std::string& output, int cells) {
 int main(int argc, char** argv) {
     try {
         if (argc == 4 && std::strcmp(argv[1], "--arrow") == 0) return buildArrow(argv[2], argv[3]);
-        if (argc == 3) return buildMap(argv[1], argv[2], 4);
-        if (argc == 5 && std::strcmp(argv[3], "--cells") == 0) return buildMap(argv[1], argv[2], std::atoi(argv[4]));
+        if (argc == 3) return printMap(argv[1], argv[2], 4);
+        if (argc == 5 && std::strcmp(argv[3], "--cells") == 0) return printMap(argv[1], argv[2], std::atoi(argv[4]));
         std::fprintf(stderr, "usage: coursebuild DESCRIPTION OUTPUT [--cells N]\n       coursebuild --arrow DESCRIPTION OUTPUT\n");
         return 2;
     } catch (const std::exception& e) {
