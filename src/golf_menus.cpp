@@ -302,15 +302,25 @@ ref<Vsprite> Golf::mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, i
     slot->setXy(0, y);
     menu->setWidthHeight(bw, bh + (y >> 15));
     bool icon = entry->getImage() != -1;
+    int ew = entry->getWidth(), eh = entry->getHeight();
     if (icon) {
-        ref<Vsprite> picture = new Vsprite();
-        picture->setImage(m_images, entry->getImage());
-        picture->setId(entry->getId());
-        picture->setAlpha(entry->getAlpha());
-        entry = picture;
+        ref<Vsprite> image = new Vsprite();
+        image->setImage(m_images, entry->getImage());
+        image->setId(entry->getId());
+        image->setAlpha(entry->getAlpha());
+        entry = image;
+        ew = image->getWidth();
+        eh = image->getHeight();
+        // The touch buttons' icons are taller than a list button: shrunk to fit it.
+        if (eh > bh - 4 && bh > 4) {
+            int scale = static_cast<int>((int64_t(bh - 4) << 15) / eh);
+            image->setScale(scale);
+            ew = static_cast<int>((int64_t(ew) * scale) >> 15);
+            eh = bh - 4;
+        }
     }
     int offset = !icon && small ? 1 : 0;
-    entry->setXyi((bw - entry->getWidth()) >> 1, ((bh - entry->getHeight() + 1) >> 1) + offset);
+    entry->setXyi((bw - ew) >> 1, ((bh - eh + 1) >> 1) + offset);
     button->setZ(1);
     slot->add(button);
     slot->add(entry);
