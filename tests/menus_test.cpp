@@ -570,6 +570,16 @@ TEST_F(MenusTest, HeadsUpObjectsFollowTheScreenSize) {
         EXPECT_EQ(m_game->m_perspectiveMenu->m_buttonSize, c.buttons) << at;
         EXPECT_EQ(keys(m_game->m_perspectiveMenu), c.perspectiveKeys) << at;
         EXPECT_EQ(keys(m_game->m_overheadMenu), c.overheadKeys) << at;
+        // Each entry of a key list, arrow pictures included, lies inside its button.
+        for (ref<Vmenu> menu : {m_game->m_perspectiveMenu, m_game->m_overheadMenu}) {
+            if (menu->m_buttonSize != 0) continue;
+            for (ref<Vsprite> slot = menu->getChild(); slot; slot = slot->m_next) {
+                ref<Vsprite> entry = slot->getChild()->m_next;
+                int top = entry->getY() >> 15, height = (entry->getHeight() * entry->getScale()) >> 15;
+                EXPECT_GE(top, 0) << at << " " << char(slot->getId());
+                EXPECT_LE(top + height, slot->getHeight()) << at << " " << char(slot->getId());
+            }
+        }
         // The panel lists hole, par line, score, distance, club and wind from
         // the top; the wind arrow sits near the right end of the wind line, raised.
         std::vector<ref<Vsprite>> rows = {m_game->m_holeLabel, m_game->m_parLabel, m_game->m_scoreLabel,
