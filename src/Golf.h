@@ -183,6 +183,7 @@ public:
 
 private:
     // Main loop.
+    void applySize(int w, int h);
     void stateStep();
     void flightPerspectiveStep();
     void flightOverheadStep();

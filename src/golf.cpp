@@ -66,20 +66,34 @@ Golf::Golf()
       m_phob(new Vphob()),
       m_mapReader(new Vswf()) {}
 
-// Defined here, where every member's type is complete.
-Golf::~Golf() {}
+// The panels and menus that are not on screen hold their children, which
+// point back at them: take those trees apart so that they are freed too.
+Golf::~Golf() {
+    ref<Vsprite> trees[] = {m_mainMenu, m_perspectiveMenu, m_overheadMenu, m_clubMenu, m_card,
+                            m_infoPanel, m_meterFrame, m_aboutPanel, m_perspective, m_map};
+    for (ref<Vsprite>& tree : trees) {
+        if (tree) tree->removeAllStar();
+    }
+}
 
 void Golf::init(ref<Vdisplay> d) {
     Viewport::init(d);
     m_state = 9;
 }
 
+// The host records a new size (from its own thread after the first time);
+// the main loop applies it. The first size is applied at once.
 void Golf::setWidthHeight(int w, int h) {
     if (w == m_newWidth && h == m_newHeight) return;
-    m_mapScale = (w > h ? w : h) * 64;
+    bool first = m_newWidth == 0;
     m_newWidth = w;
     m_newHeight = h;
-    if (m_width == 0) Viewport::setWidthHeight(w, h);
+    if (first) applySize(w, h);
+}
+
+void Golf::applySize(int w, int h) {
+    Viewport::setWidthHeight(w, h);
+    m_mapScale = (w > h ? w : h) * 64;
 }
 
 void Golf::startAt(int course, int hole) {

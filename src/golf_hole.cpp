@@ -179,7 +179,7 @@ int Golf::screenResize() {
             m_mainMenu->off();
             m_clubMenu->off();
             m_infoPanel->off();
-            Viewport::setWidthHeight(w, h);
+            applySize(w, h);
             if (m_perspective) {
                 m_perspective->setWidthHeight(w, h);
                 sizeInit2();

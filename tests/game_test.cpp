@@ -98,6 +98,8 @@ TEST_F(GameTest, DriveFromTheFirstTeeSetsUpTheNextShot) {
     for (int course = 0; course < 3; course++) {
         play(course, 0, kDrive);
         const int* row = Golf::m_holeCoords[course * 18];
+        // The map is there: the tee stands on fairway.
+        EXPECT_EQ(m_game->m_terrain->getTexture(row[0] << 15, row[1] << 15), 2) << course;
         EXPECT_EQ(m_game->m_state, 6) << course;
         EXPECT_EQ(m_game->m_strokes, 1) << course;
         int x = ballX(), z = ballZ();
