@@ -57,6 +57,10 @@ public:
     static std::string cardLine(const HoleCard& c);
     static std::string totalLine(const std::vector<HoleCard>& cards);
 
+    // What looked wrong on the way: a camera in a hill, a ball that never
+    // came to rest. One line each, with the course, hole and place.
+    std::vector<std::string> m_findings;
+
     // Predictions made for all shots so far.
     long predictions() const;
 
@@ -66,6 +70,8 @@ private:
     Golf* game();
     void keepScore(Golf& g);
     void aimAndSwing(Golf& g);
+    void inspectLie(Golf& g);
+    void note(Golf& g, const char* what, int x, int z);
     void turn(Golf& g, int keys);
     void stopMeter(Golf& g);
     void mainMenu(Golf& g);

@@ -8,6 +8,7 @@
 #include "TouchView.h"
 #include "Vclock.h"
 #include "Vmenu.h"
+#include "VpolyTerrain.h"
 #include "Vterrain.h"
 
 namespace {
@@ -18,6 +19,10 @@ const int kQueueRoom = 9;
 // Game time after which a key that had no effect is pressed again.
 const int64_t kRetryMs = 1000;
 const int64_t kRepeatMs = 250;
+// The game ends a shot whose ball has not come to rest after 30 s.
+const int kLongestFlightMs = 30000;
+// The camera's eye should be at least a yard above the ground.
+const int kLowestEye = 32768;
 
 // The key of each club in the club menu.
 const char kClubKeys[11] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '#', '*'};
@@ -114,6 +119,7 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
     if (m_phase == Phase::SwingAsked && m_nowMs - m_askedAt < kRetryMs) return;
     int lie[5] = {g.m_course, g.m_hole, g.m_strokes, g.m_ball->getWx(), g.m_ball->getWz()};
     if (!m_planned || !std::equal(lie, lie + 5, m_plannedFor)) {
+        inspectLie(g);
         m_shot = m_planner->plan(m_fullSwing, m_putt);
         m_error = handError(m_shot.m_club == 10 ? m_putt : m_fullSwing);
         m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
@@ -134,6 +140,23 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
     }
     pressNow('5');
     m_phase = Phase::SwingAsked;
+}
+
+// A new lie: the last flight should have come to rest by itself, and the
+// camera behind the ball should stand above the ground.
+void ComputerGolfer::inspectLie(Golf& g) {
+    if (g.m_strokes > 0 && g.m_flightMs > kLongestFlightMs) {
+        note(g, "the ball never came to rest; the shot was ended at", g.m_ball->getWx(), g.m_ball->getWz());
+    }
+    ref<Vterrain> camera = g.m_perspective;
+    int ground = g.m_terrain->getHeight(camera->getWx(), camera->getWz());
+    if (camera->getWy() < ground + kLowestEye) note(g, "the camera stands in a hill at", camera->getWx(), camera->getWz());
+}
+
+void ComputerGolfer::note(Golf& g, const char* what, int x, int z) {
+    char line[160];
+    snprintf(line, sizeof line, "course %d hole %d: %s %d, %d", g.m_course + 1, g.m_hole + 1, what, x >> 15, z >> 15);
+    m_findings.push_back(line);
 }
 
 // As many aim keys as the game takes in one frame: a turn that swings the

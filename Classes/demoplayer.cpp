@@ -16,6 +16,8 @@ void DemoPlayer::sleepMs(int ms) {
 
 bool DemoPlayer::takesEvent(const SDL_Event& e) {
     if (!m_golfer.isPlaying()) return false;
+    // F12 is the host's screenshot, not the game's.
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F12) return false;
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_MOUSEBUTTONDOWN:

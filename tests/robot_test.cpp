@@ -14,6 +14,8 @@
 #include "HeadlessHost.h"
 #include "SilentSound.h"
 #include "Vdisplay.h"
+#include "Vmenu.h"
+#include "Vterrain.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +27,7 @@ struct Rounds {
     Array<signed char> stored;   // the record as stored
     std::string stoppedBy;       // why the run ended early, if it did
     long predictions = 0;
+    std::vector<std::string> findings;
 };
 
 class RobotTest : public ::testing::Test {
@@ -63,12 +66,32 @@ protected:
         out.cards = golfer.cards();
         out.stoppedBy = golfer.m_failure;
         out.predictions = golfer.predictions();
+        out.findings = golfer.m_findings;
         out.prefs = game->m_prefs;
         out.stored = Array<signed char>(40);
         ref<Vdisplay> display = new Vdisplay();
         if (!display->prefsRead(String::intern("brambletongolf"), out.stored)) out.stored = Array<signed char>(0);
-        game->removeAllStar();
+        takeApart(*game);
         return out;
+    }
+
+    // Parents and children hold each other: every subtree the game built is
+    // taken apart, on screen or not, so that the game can go.
+    static void takeApart(Golf& g) {
+        Vsprite* trees[] = {&g,
+                            g.m_map.get(),
+                            g.m_perspective.get(),
+                            g.m_infoPanel.get(),
+                            g.m_card.get(),
+                            g.m_perspectiveMenu.get(),
+                            g.m_overheadMenu.get(),
+                            g.m_clubMenu.get(),
+                            g.m_mainMenu.get(),
+                            g.m_aboutPanel.get(),
+                            g.m_meterFrame.get()};
+        for (Vsprite* t : trees) {
+            if (t) t->removeAllStar();
+        }
     }
 
     static int prefAt(const Array<signed char>& p, int offset) { return (p[offset] & 255) + 256 * (p[offset + 1] & 255); }
@@ -83,6 +106,7 @@ TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
     for (const HoleCard& c : r.cards) printf("%s\n", ComputerGolfer::cardLine(c).c_str());
     printf("%s\n", ComputerGolfer::totalLine(r.cards).c_str());
     printf("%ld shots predicted\n", r.predictions);
+    for (const std::string& f : r.findings) printf("%s\n", f.c_str());
     ASSERT_EQ(r.stoppedBy, "");
     ASSERT_EQ(r.cards.size(), 54u);
 
