@@ -44,6 +44,8 @@ public:
     static constexpr int kMostStrokes = 15;
     static constexpr int64_t kMostMsOnHole = 10 * 60 * 1000;
     std::string m_failure;
+    // The next shot is this one, struck as given, instead of one planned.
+    void playNext(const Shot& shot) { m_given = shot; m_hasGiven = true; }
     // Any thread: lead the game back to the main menu and let go there.
     void handBack() { m_handBack = true; }
     // False once control has been handed back.
@@ -92,6 +94,8 @@ private:
     Shot m_shot;
     int m_shotAim = 0;      // the absolute aim of the shot planned
     HandError m_error;      // how this shot will go off the plan
+    Shot m_given;
+    bool m_hasGiven = false;
 
     // A decent amateur's hand: a quarter of the shots as planned, the others
     // with the meter stopped a few frames off or the line misread by a key or

@@ -43,6 +43,9 @@ public:
     explicit ShotPlanner(Golf& game);
     ~ShotPlanner();
 
+    // Takes the ball, the cup, the aim and the wind from the game: predict()
+    // starts from there.
+    void look();
     // The best shot from where the ball lies now, in the wind of the moment,
     // for a player whose full swings and putts spread as given (exact when empty).
     Shot plan(const std::vector<HandError>& fullSwing, const std::vector<HandError>& putt);
@@ -61,7 +64,6 @@ public:
 private:
     enum class Move { Flying, Rest, Holed, Water, Out };
 
-    void takeGameState();
     void launch(int club, int aim, int power);
     Move moveOneFrame(int frameMs);
     ShotResult fly(bool putt);

@@ -120,8 +120,14 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
     int lie[5] = {g.m_course, g.m_hole, g.m_strokes, g.m_ball->getWx(), g.m_ball->getWz()};
     if (!m_planned || !std::equal(lie, lie + 5, m_plannedFor)) {
         inspectLie(g);
-        m_shot = m_planner->plan(m_fullSwing, m_putt);
-        m_error = handError(m_shot.m_club == 10 ? m_putt : m_fullSwing);
+        if (m_hasGiven) {
+            m_shot = m_given;
+            m_error = HandError();
+            m_hasGiven = false;
+        } else {
+            m_shot = m_planner->plan(m_fullSwing, m_putt);
+            m_error = handError(m_shot.m_club == 10 ? m_putt : m_fullSwing);
+        }
         m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
         std::copy(lie, lie + 5, m_plannedFor);
         m_planned = true;

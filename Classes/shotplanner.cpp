@@ -84,7 +84,7 @@ int ShotPlanner::fullSteps(int club) {
 }
 
 // The ball, the cup, the aim and the wind as the game has them now.
-void ShotPlanner::takeGameState() {
+void ShotPlanner::look() {
     Golf& g = m_game;
     m_fromX = g.m_ball->getWx();
     m_fromY = g.m_ball->getWy();
@@ -315,7 +315,7 @@ Shot ShotPlanner::refine(Shot best, const std::vector<HandError>& spread) {
 // A coarse grid of clubs, aims and meter readings taken exactly, then the
 // most promising few refined for the player's spread.
 Shot ShotPlanner::plan(const std::vector<HandError>& fullSwing, const std::vector<HandError>& putt) {
-    takeGameState();
+    look();
     double yards = yardsBetween(m_fromX, m_fromZ, m_cupX, m_cupZ);
     int lie = m_game.m_terrain->getTexture(m_fromX, m_fromZ);
     std::vector<Shot> tried;

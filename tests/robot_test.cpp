@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "ComputerGolfer.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
+#include "ShotPlanner.h"
 #include "SilentSound.h"
 #include "Vdisplay.h"
 #include "Vmenu.h"
@@ -47,14 +49,20 @@ protected:
         fs::remove_all(m_dir);
     }
 
+    // Looks at the game before the golfer does, each turn.
+    using Watcher = std::function<void(Golf&, ComputerGolfer&)>;
+
     // The golfer plays `holes` holes from the first tee of `course`.
-    Rounds play(int course, int holes) {
+    Rounds play(int course, int holes, const Watcher& watch = nullptr) {
         Rounds out;
         HeadlessScript none;
         HeadlessHost host(none, 480, 320, m_dir.string());
         ComputerGolfer golfer(host.view());
-        host.setPlayer([&]() { return golfer.playTurn(holes); });
         ref<Golf> game = new Golf();
+        host.setPlayer([&]() {
+            if (watch) watch(*game, golfer);
+            return golfer.playTurn(holes);
+        });
         host.run([game, course](IphoneView& view) {
             game->init(new Vdisplay());
             game->startAt(course, 0);
@@ -137,6 +145,51 @@ TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
         for (int i = 0; i < 3; i++) EXPECT_EQ(best[i], rounds[i]) << "entry " << i;
         for (int i = 3; i < 7; i++) EXPECT_EQ(best[i].first, 0) << "entry " << i;
     }
+}
+
+// A shot from where the ball lies that ends as wanted, or club -1.
+Shot shotEndingIn(Golf& g, ShotResult::Kind wanted) {
+    ShotPlanner planner(g);
+    planner.look();
+    for (int club : {0, 4, 8}) {
+        int full = ShotPlanner::fullSteps(club);
+        for (int steps : {full, full * 2 / 3, full / 3}) {
+            for (int keys = -128; keys < 128; keys += 4) {
+                Shot s;
+                s.m_club = club;
+                s.m_aimKeys = keys;
+                s.m_steps = steps;
+                s.m_result = planner.predict(club, g.m_aim + keys * 128, ShotPlanner::meterReading(club, steps));
+                if (s.m_result.m_kind == wanted) return s;
+            }
+        }
+    }
+    Shot none;
+    none.m_club = -1;
+    return none;
+}
+
+// The first hole starts with a drive off the map and, from the tee again, one
+// into the water: the golfer comes back from the overhead map and from the
+// sinking ball, and holes out.
+TEST_F(RobotTest, ComesBackFromOutOfBoundsAndWater) {
+    std::vector<ShotResult::Kind> given = {ShotResult::Out, ShotResult::Water};
+    size_t next = 0;
+    Rounds r = play(0, 1, [&](Golf& g, ComputerGolfer& golfer) {
+        // Each penalised shot counts two strokes.
+        if (next == given.size() || g.m_state != 6 || g.keyWaiting() || g.m_strokes != 2 * static_cast<int>(next)) return;
+        Shot s = shotEndingIn(g, given[next]);
+        ASSERT_GE(s.m_club, 0) << "no shot ends as wanted " << next;
+        golfer.playNext(s);
+        next++;
+    });
+    ASSERT_EQ(r.stoppedBy, "");
+    ASSERT_EQ(r.cards.size(), 1u);
+    printf("%s\n", ComputerGolfer::cardLine(r.cards[0]).c_str());
+    EXPECT_EQ(next, given.size());
+    EXPECT_EQ(r.cards[0].m_penalties, 2);
+    EXPECT_GE(r.cards[0].m_strokes, 5);
+    EXPECT_LE(r.cards[0].m_strokes, 5 + r.cards[0].m_par + 2);
 }
 
 }  // namespace
