@@ -14,7 +14,7 @@ struct HolePoints {
 constexpr int COURSES = 3;
 constexpr int HOLES = 18;
 
-const HolePoints& holePoints(int course, int hole);  // hole 0..17
+HolePoints holePoints(int course, int hole);  // hole 0..17
 int holePar(int hole);                                // hole 0..17
 
 // "c1_holes_4-6" for course 1, holes 4-6 (hole index 3..5).
