@@ -215,7 +215,7 @@ bool writeIcons(const std::string& dir) {
     ok = writeGlyph(dir + "/i20_overhead.png", mapShape, mapDetails) && ok;
     ok = writeGlyph(dir + "/i21_zoom_out.png", lensShape, [](cairo_t* cr) { lensDetails(cr, false); }) && ok;
     ok = writeGlyph(dir + "/i22_zoom_in.png", lensShape, [](cairo_t* cr) { lensDetails(cr, true); }) && ok;
-    ok = writeButton(dir + "/b23_button_small.png", 54, 16) && ok;
+    ok = writeButton(dir + "/b23_button_small.png", 60, 16) && ok;
     ok = writeButton(dir + "/b24_button.png", 160, 24) && ok;
     return ok;
 }
