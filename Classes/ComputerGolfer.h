@@ -100,12 +100,12 @@ private:
     // A decent amateur's hand: a quarter of the shots as planned, the others
     // with the meter stopped a few frames off or the line misread by a key or
     // two; putts are judged by feel, so their length spreads wider.
-    std::vector<HandError> m_fullSwing = {{0, 0, 0.26},  {-1, 0, 0.13}, {1, 0, 0.13},  {-3, 0, 0.05},
-                                          {3, 0, 0.05},  {0, -1, 0.11}, {0, 1, 0.11},  {0, -2, 0.04},
-                                          {0, 2, 0.04},  {-2, -1, 0.04}, {2, 1, 0.04}};
-    std::vector<HandError> m_putt = {{0, 0, 0.3},  {-2, 0, 0.15}, {2, 0, 0.15}, {-5, 0, 0.06},
-                                     {5, 0, 0.06}, {0, -1, 0.12}, {0, 1, 0.12}, {-3, 1, 0.02},
-                                     {3, -1, 0.02}};
+    std::vector<HandError> m_fullSwing = {{0, 0, 0.2},   {-2, 0, 0.12}, {2, 0, 0.12},  {-4, 0, 0.06},
+                                          {4, 0, 0.06},  {0, -1, 0.1},  {0, 1, 0.1},   {0, -2, 0.05},
+                                          {0, 2, 0.05},  {-3, -1, 0.07}, {3, 1, 0.07}};
+    std::vector<HandError> m_putt = {{0, 0, 0.3},  {-3, 0, 0.12}, {3, 0, 0.12}, {-6, 0, 0.06},
+                                     {6, 0, 0.06}, {0, -1, 0.1},  {0, 1, 0.1},  {0, -2, 0.04},
+                                     {0, 2, 0.04}, {-4, 1, 0.03}, {4, -1, 0.03}};
     std::mt19937 m_hand{20261218};
     HandError handError(const std::vector<HandError>& spread);
     bool m_planned = false;
