@@ -9,6 +9,7 @@
 
 #include "AppDelegate.h"
 #include "ComputerGolfer.h"
+#include "DesktopFolders.h"
 #include "HeadlessHost.h"
 #include "HostOptions.h"
 #include "IphoneApp.h"
@@ -22,16 +23,19 @@ bool isFolder(const std::string& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
-// The build tree's data folder while developing, else "data" beside the program.
+// An installed game's share folder, else the build tree's data folder while
+// developing, else "data" beside the program.
 std::string dataFolder(const HostOptions& options) {
     if (!options.m_data.empty()) return options.m_data;
+    char* base = SDL_GetBasePath();
+    std::string program = base ? base : "";
+    SDL_free(base);
+    std::string installed = DesktopFolders::installedData(program);
+    if (!program.empty() && isFolder(installed)) return installed;
 #ifdef GOLF_BUILD_DATA_DIR
     if (isFolder(GOLF_BUILD_DATA_DIR)) return GOLF_BUILD_DATA_DIR;
 #endif
-    char* base = SDL_GetBasePath();
-    std::string folder = base ? std::string(base) + "data" : "data";
-    SDL_free(base);
-    return folder;
+    return program + "data";
 }
 
 // The folder the user names, else the user's data folder for the game.
@@ -89,16 +93,17 @@ int runHeadless(const HostOptions& options) {
         fprintf(stderr, "%s\n", script.m_error.c_str());
         return 2;
     }
+    std::string shots = options.m_shots.empty() ? "." : options.m_shots;
     std::error_code ec;
-    std::filesystem::create_directories(options.m_shots, ec);
-    if (!isFolder(options.m_shots)) {
-        fprintf(stderr, "golf: cannot make the screenshot folder %s\n", options.m_shots.c_str());
+    std::filesystem::create_directories(shots, ec);
+    if (!isFolder(shots)) {
+        fprintf(stderr, "golf: cannot make the screenshot folder %s\n", shots.c_str());
         return 1;
     }
     SoundLog sounds;
     SilentSound silence;
     Vdisplay::m_player = options.m_autoplay ? static_cast<SoundPlayer*>(&silence) : &sounds;
-    HeadlessHost host(script, options.m_width, options.m_height, options.m_shots);
+    HeadlessHost host(script, options.m_width, options.m_height, shots);
     int status = options.m_autoplay ? autoplay(host, options.m_holes) : host.run();
     Vdisplay::m_player = nullptr;
     return status;
@@ -143,7 +148,7 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string error;
     if (!options.parse(argc, argv, error)) {
-        fprintf(stderr, "golf: %s\n%s", error.c_str(), HostOptions::usage());
+        fprintf(stderr, "golf: %s (try --help)\n", error.c_str());
         return 2;
     }
     if (options.m_help) {

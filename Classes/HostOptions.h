@@ -11,7 +11,8 @@ struct HostOptions {
     int m_height = 320;
     int m_scale = 2;    // window pixels per game pixel
     std::string m_script;
-    std::string m_shots = ".";
+    bool m_fullscreen = false;  // desktop: start full screen
+    std::string m_shots;  // empty: the pictures folder (headless: the current folder)
     std::string m_data;   // empty: the build's data folder or "data" beside the program
     std::string m_prefs;  // empty: the user's data folder for the game
     int m_course = 0;     // 1..3: start that course at once; 0: the title screen

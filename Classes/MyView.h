@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GamePads.h"
 #include "TouchView.h"
 
 class MyView : public TouchView {
@@ -29,6 +30,8 @@ public:
     bool changesScreen(int w, int h) const { return toScreen(w) != m_boundsWidth || toScreen(h) != m_boundsHeight; }
     // Shows the last frame again (after the window was uncovered).
     void present();
+    // F11: full screen on the whole display, or back to the window's own size.
+    void toggleFullScreen();
 
     // The game's key code for a key of the keyboard; 0 for none.
     static char keyCode(SDL_Keycode sym, Uint16 mod);
@@ -43,8 +46,8 @@ private:
     void handleKey(const SDL_KeyboardEvent& key);
     void handleFinger(const SDL_TouchFingerEvent& f);
     void releaseKeys();
-    void toggleFullScreen();
     void saveShot();
+    int drawablePerWindowPixel() const;
     int toScreen(int windowPixels) const { return windowPixels / m_scale; }
 
     SDL_Window* m_window;
@@ -65,4 +68,5 @@ private:
     std::map<SDL_FingerID, SDL_Point> m_fingers;
     // The code each held key gave when pressed, released with it.
     std::map<SDL_Scancode, char> m_heldKeys;
+    GamePads m_pads;
 };

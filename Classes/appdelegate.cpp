@@ -3,11 +3,21 @@
 #include <cstdio>
 
 #include "DemoPlayer.h"
+#include "DesktopFolders.h"
+#include "WindowIcon.h"
 
 namespace {
 
 // The demo of --demo, while the game runs.
 std::unique_ptr<DemoPlayer> g_demo;
+
+// F12's folder: the one named on the command line, else the user's
+// pictures folder, else the user's data folder for the game.
+std::string screenshotFolder(const HostOptions& options) {
+    if (!options.m_shots.empty()) return options.m_shots;
+    std::string pictures = DesktopFolders::picturesFolder();
+    return pictures.empty() ? Vdisplay::m_prefsDir : pictures;
+}
 
 }  // namespace
 
@@ -26,16 +36,23 @@ bool AppDelegate::applicationDidFinishLaunching() {
     int scale = m_options.m_scale;
     window = SDL_CreateWindow("Brambleton Golf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               m_options.m_width * scale, m_options.m_height * scale,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (window) m_renderer = SDL_CreateRenderer(window, -1, 0);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Frames shown at the display's refresh: no tearing.
+    if (window) m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!m_renderer) {
         fprintf(stderr, "golf: cannot open a window (%s); run with --headless to play without one\n", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(window, scale, scale);
+    WindowIcon::set(window, InputStream::m_resourceDir + "/icon.png");
+    // Controllers plugged in now or later announce themselves as events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        fprintf(stderr, "golf: no game controllers (%s)\n", SDL_GetError());
+    }
     if (m_sound.open()) Vdisplay::m_player = &m_sound;
     m_myViewController = std::make_unique<MyViewController>();
-    m_myViewController->loadView(window, m_renderer, scale, m_options.m_shots);
+    m_myViewController->loadView(window, m_renderer, scale, screenshotFolder(m_options));
+    if (m_options.m_fullscreen) m_myViewController->getView()->toggleFullScreen();
     m_app = std::make_unique<IphoneApp>(m_myViewController->getView());
     if (m_options.m_demo) {
         g_demo = std::make_unique<DemoPlayer>(*m_myViewController->getView());

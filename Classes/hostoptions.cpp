@@ -28,18 +28,23 @@ const char* HostOptions::usage() {
     return "Usage: golf [options]\n"
            "  --size WxH      screen size in game pixels (default 480x320)\n"
            "  --scale N       window pixels per game pixel (default 2)\n"
+           "  --fullscreen    start full screen (F11 switches)\n"
            "  --data DIR      folder of the game's data files\n"
            "  --prefs DIR     folder where the saved round and settings are kept\n"
            "  --course N      start course N (1 to 3) at once, without the menus\n"
            "  --hole H        with --course: start on hole H (1 to 18; default 1)\n"
            "  --headless      run without a window, driven by a script\n"
            "  --script FILE   the input script of a headless run\n"
-           "  --shots DIR     folder for screenshots (default: the current folder)\n"
+           "  --shots DIR     folder for screenshots (default: the pictures folder; headless: the current folder)\n"
            "  --autoplay      with --headless: the computer golfer plays instead of a script\n"
            "  --holes N       with --autoplay: play N holes (default 18) and print the cards\n"
            "  --demo          the game plays itself until a key or a click\n"
            "  --help          show this help\n"
-           "  --version       show the version\n";
+           "  --version       show the version\n"
+           "Keys: 5, Enter or Space swing and select; 4 and 6 or the arrows aim; 2 and 8 move the\n"
+           "camera; 1 clubs; 7 the map; 9 or Escape back; 0 or Backspace hide the buttons;\n"
+           "F11 full screen; F12 screenshot. Mouse: click and drag as a finger, wheel zooms.\n"
+           "Controller: d-pad as the arrows, A swing, B back, X map, Y hide, shoulders 1 and 3.\n";
 }
 
 bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
@@ -58,6 +63,8 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             m_autoplay = true;
         } else if (option == "--demo") {
             m_demo = true;
+        } else if (option == "--fullscreen") {
+            m_fullscreen = true;
         } else if (option == "--holes") {
             if (!positive(argv[++i], 54 * 100, m_holes)) {
                 error = "--holes needs a whole number from 1 to 5400";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "Screenshot.h"
 
@@ -37,6 +38,7 @@ bool MyView::handleEvent(const SDL_Event& e) {
         drawFrame(e.user.code == kPaintAll);
         return true;
     }
+    if (m_pads.handleEvent(e, *this)) return true;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return false;
@@ -165,6 +167,7 @@ void MyView::toggleFullScreen() {
 void MyView::releaseKeys() {
     for (const auto& [scancode, k] : m_heldKeys) keyReleased(k);
     m_heldKeys.clear();
+    m_pads.releaseButtons(*this);
     if (m_mouseDown) {
         m_mouseDown = false;
         touchEnded(m_mx, m_my);
@@ -194,8 +197,10 @@ void MyView::drawFrame(bool all) {
     } else {
         drawRect(vp, m_rect[0], m_rect[1], m_rect[2] - m_rect[0], m_rect[3] - m_rect[1]);
     }
-    present();
+    // The frame is copied: the game may go on while the window waits for
+    // the display's next refresh.
     m_paint = true;
+    present();
 }
 
 // Copies the part of the rectangle inside the frame into the window's copy.
@@ -228,11 +233,21 @@ bool MyView::fitTexture(int w, int h) {
     return true;
 }
 
+// On a high-density display the window has more pixels than window units;
+// a whole number of them per unit keeps the game's pixels square and even.
+int MyView::drawablePerWindowPixel() const {
+    int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    if (SDL_GetRendererOutputSize(m_renderer, &drawableW, &drawableH) != 0 || windowW <= 0) return 1;
+    return std::max(1, drawableW / windowW);
+}
+
 void MyView::present() {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     if (m_texture) {
-        SDL_Rect dst = {0, 0, m_frameWidth * m_scale, m_frameHeight * m_scale};
+        int ratio = drawablePerWindowPixel();
+        SDL_Rect dst = {0, 0, m_frameWidth * m_scale * ratio, m_frameHeight * m_scale * ratio};
         SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst);
     }
     SDL_RenderPresent(m_renderer);
@@ -243,7 +258,7 @@ void MyView::saveShot() {
     if (m_frame.empty()) return;
     char name[32];
     snprintf(name, sizeof name, "golf-%03d.png", ++m_shotCount);
-    std::string path = m_shots + "/" + name;
+    std::string path = (std::filesystem::path(m_shots) / name).string();
     if (Screenshot::write(path, m_frame.data(), m_frameWidth, m_frameHeight)) {
         printf("screenshot %s\n", path.c_str());
         fflush(stdout);

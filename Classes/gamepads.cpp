@@ -1,0 +1,72 @@
+#include "GamePads.h"
+
+GamePads::~GamePads() {
+    for (const auto& [id, pad] : m_pads) SDL_GameControllerClose(pad);
+}
+
+char GamePads::buttonCode(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 1;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 2;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return 3;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 4;
+        case SDL_CONTROLLER_BUTTON_A: return '5';
+        case SDL_CONTROLLER_BUTTON_B: return 7;
+        case SDL_CONTROLLER_BUTTON_X: return '7';
+        case SDL_CONTROLLER_BUTTON_Y: return '0';
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return '1';
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return '3';
+        default: return 0;
+    }
+}
+
+bool GamePads::handleEvent(const SDL_Event& e, TouchView& view) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            // The index of a device that arrives; its instance id from then on.
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (m_pads.count(id)) {
+                    SDL_GameControllerClose(pad);
+                } else {
+                    m_pads[id] = pad;
+                }
+            }
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto pad = m_pads.find(e.cdevice.which);
+            if (pad == m_pads.end()) return true;
+            std::erase_if(m_held, [&](const auto& held) {
+                if (held.first.first != pad->first) return false;
+                view.keyReleased(held.second);
+                return true;
+            });
+            SDL_GameControllerClose(pad->second);
+            m_pads.erase(pad);
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: button(e.cbutton, view); return true;
+        default: return false;
+    }
+}
+
+void GamePads::button(const SDL_ControllerButtonEvent& b, TouchView& view) {
+    auto key = std::make_pair(b.which, static_cast<int>(b.button));
+    if (b.type == SDL_CONTROLLERBUTTONUP) {
+        auto held = m_held.find(key);
+        if (held == m_held.end()) return;
+        view.keyReleased(held->second);
+        m_held.erase(held);
+        return;
+    }
+    char k = buttonCode(b.button);
+    if (k == 0 || m_held.count(key)) return;
+    m_held[key] = k;
+    view.keyPressed(k);
+}
+
+void GamePads::releaseButtons(TouchView& view) {
+    for (const auto& [key, k] : m_held) view.keyReleased(k);
+    m_held.clear();
+}
