@@ -34,13 +34,9 @@ bool GamePads::handleEvent(const SDL_Event& e, TouchView& view) {
             }
             return true;
         case SDL_CONTROLLERDEVICEREMOVED: {
+            // SDL lifts the buttons of a controller that leaves before it says so.
             auto pad = m_pads.find(e.cdevice.which);
             if (pad == m_pads.end()) return true;
-            std::erase_if(m_held, [&](const auto& held) {
-                if (held.first.first != pad->first) return false;
-                view.keyReleased(held.second);
-                return true;
-            });
             SDL_GameControllerClose(pad->second);
             m_pads.erase(pad);
             return true;

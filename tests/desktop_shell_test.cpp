@@ -1,0 +1,163 @@
+// The desktop shell around the game: game controllers plugged in and out,
+// the pictures folder for screenshots, and the command line's answers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "DesktopFolders.h"
+#include "GamePads.h"
+#include "HeadlessView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(GamePads, ButtonsGiveTheGameItsCodes) {
+    struct Case {
+        SDL_GameControllerButton button;
+        char code;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 2},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, 3},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 4},
+        {SDL_CONTROLLER_BUTTON_A, '5'},       {SDL_CONTROLLER_BUTTON_B, 7},
+        {SDL_CONTROLLER_BUTTON_X, '7'},       {SDL_CONTROLLER_BUTTON_Y, '0'},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, '1'}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, '3'},
+        {SDL_CONTROLLER_BUTTON_START, 0},     {SDL_CONTROLLER_BUTTON_GUIDE, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GamePads::buttonCode(c.button), c.code) << c.button;
+}
+
+// A virtual controller of SDL's own, plugged in while the game runs.
+class VirtualPad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        m_vp = new Viewport();
+        m_view.setViewport(m_vp.get());
+    }
+    void TearDown() override {
+        m_pads.reset();
+        SDL_Quit();
+    }
+    // Hands every pending event to the controllers, as the event loop does.
+    void pump() {
+        SDL_JoystickUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) m_pads->handleEvent(e, m_view);
+    }
+    // The virtual device's button that SDL maps to the controller's button.
+    int deviceButton(SDL_GameController* pad, SDL_GameControllerButton button) {
+        SDL_GameControllerButtonBind bind = SDL_GameControllerGetBindForButton(pad, button);
+        return bind.bindType == SDL_CONTROLLER_BINDTYPE_BUTTON ? bind.value.button : -1;
+    }
+    std::string keys() {
+        std::string taken;
+        for (char k = m_vp->keyGet(); k != 0; k = m_vp->keyGet()) taken += k;
+        return taken;
+    }
+
+    HeadlessView m_view{480, 320};
+    ref<Viewport> m_vp;
+    std::unique_ptr<GamePads> m_pads = std::make_unique<GamePads>();
+};
+
+// Plugged in: A and the d-pad reach the game and stay held while pressed;
+// unplugged with A held: A comes up; plugged in again: it answers again.
+TEST_F(VirtualPad, ControllerPluggedInAndOutWhileTheGameRuns) {
+    for (int plug = 0; plug < 2; plug++) {
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        pump();
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        ASSERT_NE(stick, nullptr) << "the controller was not opened";
+        SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(stick));
+        ASSERT_NE(pad, nullptr);
+        int a = deviceButton(pad, SDL_CONTROLLER_BUTTON_A);
+        int left = deviceButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        ASSERT_GE(a, 0);
+        ASSERT_GE(left, 0);
+
+        SDL_JoystickSetVirtualButton(stick, left, 1);
+        pump();
+        SDL_JoystickSetVirtualButton(stick, left, 0);
+        SDL_JoystickSetVirtualButton(stick, a, 1);
+        pump();
+        EXPECT_TRUE(m_vp->keyDown('5'));
+        EXPECT_EQ(keys(), "\1" "5");
+        ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+        pump();
+        EXPECT_FALSE(m_vp->keyDown('5')) << "a button held when the controller left stays down";
+        EXPECT_EQ(SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(stick)), nullptr) << "not closed";
+    }
+}
+
+// A home folder of its own for each case.
+class PicturesFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_home = fs::temp_directory_path() / ("golf_home_" + std::to_string(getpid()));
+        fs::create_directories(m_home / ".config");
+    }
+    void TearDown() override { fs::remove_all(m_home); }
+    void userDirs(const std::string& text, const fs::path& config) {
+        fs::create_directories(config);
+        std::ofstream(config / "user-dirs.dirs") << text;
+    }
+    std::string pictures(const std::string& configHome = "") {
+        return DesktopFolders::picturesFolder(m_home.string(), configHome);
+    }
+    fs::path m_home;
+};
+
+TEST_F(PicturesFolder, FollowsTheUserFoldersFileElsePictures) {
+    EXPECT_EQ(pictures(), "") << "no folders file and no ~/Pictures";
+    fs::create_directories(m_home / "Pictures");
+    EXPECT_EQ(pictures(), (m_home / "Pictures").string());
+
+    fs::create_directories(m_home / "Bilder");
+    userDirs("# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+             "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+             m_home / ".config");
+    EXPECT_EQ(pictures(), (m_home / "Bilder").string());
+
+    fs::path elsewhere = m_home / "elsewhere";
+    userDirs("XDG_PICTURES_DIR=\"" + (m_home / "shots").string() + "\"\n", elsewhere);
+    EXPECT_EQ(pictures(elsewhere.string()), "") << "a named folder that does not exist";
+    fs::create_directories(m_home / "shots");
+    EXPECT_EQ(pictures(elsewhere.string()), (m_home / "shots").string()) << "$XDG_CONFIG_HOME, absolute path";
+
+    userDirs("XDG_PICTURES_DIR=\"$HOME/\"\n", m_home / ".config");
+    EXPECT_EQ(pictures(), "") << "the home folder itself: the user has no pictures folder";
+    userDirs("XDG_PICTURES_DIR=\"$HOME/Bilder\n", m_home / ".config");
+    EXPECT_EQ(pictures(), (m_home / "Pictures").string()) << "an unfinished line counts for nothing";
+}
+
+// The program's first line of output and its exit status.
+std::pair<std::string, int> run(const std::string& args) {
+    std::string command = std::string(GOLF_BINARY) + " " + args + " 2>&1";
+    std::string first;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return {"", -1};
+    char line[256];
+    if (fgets(line, sizeof line, p)) first = line;
+    while (fgets(line, sizeof line, p)) {
+    }
+    int status = pclose(p);
+    return {first, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(CommandLine, UnknownOptionsGetAOneLineHint) {
+    EXPECT_EQ(run("--x"), std::make_pair(std::string("golf: unknown option --x (try --help)\n"), 2));
+    EXPECT_EQ(run("--scale 0"),
+              std::make_pair(std::string("golf: --scale needs a whole number from 1 to 16 (try --help)\n"), 2));
+    auto [version, status] = run("--version");
+    EXPECT_EQ(version.rfind("Brambleton Golf ", 0), 0u) << version;
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
