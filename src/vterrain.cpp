@@ -151,6 +151,18 @@ struct HeightField {
     }
 };
 
+// The texel's colour brightened by amount (17.15, clamped to +-0.5), as the
+// map's shade gives it: each channel h becomes h + ((h * amount) >> 15),
+// that is (h * (1 + amount)) >> 15, at most 255 (never below 0).
+uint32_t shaded(int texel, int amount) {
+    uint32_t f = static_cast<uint32_t>(std::clamp(amount, -16384, 16384) + 32768);
+    uint32_t t = static_cast<uint32_t>(texel);
+    uint32_t r = std::min(((t >> 16 & 255) * f) >> 15, 255u);
+    uint32_t g = std::min(((t >> 8 & 255) * f) >> 15, 255u);
+    uint32_t b = std::min(((t & 255) * f) >> 15, 255u);
+    return r << 16 | g << 8 | b;
+}
+
 }  // namespace
 
 int Vterrain::m_threads = defaultThreads();
@@ -216,8 +228,7 @@ struct Vterrain::Columns {
         int texel = textures[colorAt(g, cache, X, Z)][((Z >> 13) & 63) * TEXTURE_SIDE + ((X >> 13) & 63)];
         // Ground falling away to the south-east is lit, rising ground shaded.
         int s = (H - heights.at(X + 32768, Z + 32768)) >> 1;
-        if (s != 0) texel = g->VpolyTerrain::shade(texel, s);
-        return static_cast<int>((static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>(t >> 5) << 24));
+        return static_cast<int>(shaded(texel, s) | (static_cast<uint32_t>(t >> 5) << 24));
     }
 
     // Marches the ray of column x upwards from row bottom, painting ground
