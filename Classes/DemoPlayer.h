@@ -21,8 +21,8 @@ public:
     // After the game thread has ended: the clock it replaced comes back.
     void stop();
     // Interface thread: true when the event is the demo's to take. While the
-    // golfer plays, every input event is taken, and a key or click asks it
-    // to hand over.
+    // golfer plays, every input event is taken, and a key, a click or a
+    // game controller's button asks it to hand over.
     bool takesEvent(const SDL_Event& e);
 
     int64_t nowMs() override { return m_clock->nowMs(); }

@@ -22,8 +22,10 @@ bool DemoPlayer::takesEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_FINGERDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
             m_golfer.handBack();
             return true;
+        case SDL_CONTROLLERBUTTONUP:
         case SDL_KEYUP:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
