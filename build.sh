@@ -2,16 +2,20 @@
 # Brambleton Golf: set up a Debian machine, build, and play or test.
 #   ./build.sh play [game options]   build and start the game
 #   ./build.sh test                  build and run every test, then again
-#                                    under AddressSanitizer and UBSan
+#                                    under AddressSanitizer and UBSan, then fuzz
+#   ./build.sh fuzz                  fuzz the readers of the library, the fonts
+#                                    and the maps (clang's libFuzzer)
 set -eu
 
 cd "$(dirname "$0")"
 
 PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libturbojpeg0-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core libgtest-dev
-  libbenchmark-dev libcairo2-dev xvfb xauth xdotool"
+  libbenchmark-dev libcairo2-dev xvfb xauth xdotool clang libclang-rt-14-dev"
 
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+# Seconds each fuzz target runs.
+FUZZ_SECONDS=${FUZZ_SECONDS:-40}
 
 missing_packages() {
     for p in $PACKAGES; do
@@ -48,6 +52,38 @@ run_tests() {
     ctest --test-dir "$1" --output-on-failure -j "$JOBS"
 }
 
+# fuzz_target NAME TOOLDIR SEED...: runs one fuzz target for FUZZ_SECONDS on a
+# corpus seeded from the real data and from the kept findings in tests/fuzz/NAME.
+fuzz_target() {
+    name=$1 binary=build-fuzz/tools/$2/$1
+    shift 2
+    corpus=build-fuzz/corpus/$name seeds=build-fuzz/seeds/$name
+    findings=build-fuzz/findings/$name fixtures=tests/fuzz/$name
+    rm -rf "$seeds" "$findings"
+    mkdir -p "$corpus" "$seeds" "$findings" "$fixtures"
+    cp "$@" "$seeds"
+    echo "Fuzzing $name for $FUZZ_SECONDS s"
+    if ! "$binary" -max_total_time="$FUZZ_SECONDS" -timeout=60 -print_final_stats=1 \
+            -artifact_prefix="$findings/" "$corpus" "$seeds" "$fixtures"; then
+        echo "build.sh: $name found a fault; keep it as a regression fixture:" >&2
+        echo "  cp $findings/* $fixtures/" >&2
+        return 1
+    fi
+}
+
+# The fuzz targets exist in a clang build; their seeds are the data files of build/.
+fuzz() {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+    cmake --build build -j "$JOBS" --target art_library fonts courses
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_BENCHMARKS=OFF
+    cmake --build build-fuzz -j "$JOBS" --target ilib_fuzz fuzz_font fuzz_swf testmap
+    build-fuzz/tools/swf/testmap build-fuzz/demo.swf
+    data=build/data
+    fuzz_target ilib_fuzz ilibgen "$data"/golf*.bin
+    fuzz_target fuzz_font fontgen "$data"/f*.bin
+    fuzz_target fuzz_swf swf "$data"/c?_holes_* "$data"/arrow build-fuzz/demo.swf
+}
+
 command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
@@ -65,9 +101,14 @@ case "$command" in
         export LSAN_OPTIONS="suppressions=$(pwd)/.ci/lsan.supp:print_suppressions=0"
         build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_SANITIZE=ON -DGOLF_BENCHMARKS=OFF
         run_tests build-asan
+        fuzz
+        ;;
+    fuzz)
+        install_missing
+        fuzz
         ;;
     *)
-        echo "usage: ./build.sh play [game options] | ./build.sh test" >&2
+        echo "usage: ./build.sh play [game options] | ./build.sh test | ./build.sh fuzz" >&2
         exit 2
         ;;
 esac
