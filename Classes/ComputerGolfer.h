@@ -63,6 +63,11 @@ public:
     // came to rest. One line each, with the course, hole and place.
     std::vector<std::string> m_findings;
 
+    // Shots that ended as predicted when the meter started (in the headless
+    // host all of them: the prediction is the game's own physics), and not.
+    int m_predictedRight = 0;
+    int m_predictedWrong = 0;
+
     // Predictions made for all shots so far.
     long predictions() const;
 
@@ -72,6 +77,9 @@ private:
     Golf* game();
     void keepScore(Golf& g);
     void aimAndSwing(Golf& g);
+    void planShot(Golf& g);
+    int stopReading() const;
+    void expectShot(Golf& g);
     void inspectLie(Golf& g);
     void note(Golf& g, const char* what, int x, int z);
     void turn(Golf& g, int keys);
@@ -94,6 +102,9 @@ private:
     Shot m_shot;
     int m_shotAim = 0;      // the absolute aim of the shot planned
     HandError m_error;      // how this shot will go off the plan
+    ShotResult m_expected;  // where the shot being played will end
+    int m_expectedStrokes = 0;  // the strokes on the hole once it has
+    bool m_expecting = false;
     Shot m_given;
     bool m_hasGiven = false;
 

@@ -97,6 +97,10 @@ void ComputerGolfer::keepScore(Golf& g) {
     }
     if (state != m_lastState) {
         if (state == 5 || (state == 4 && m_lastState != 6)) m_penalties++;
+        if (state == 10 && m_expecting) {
+            (m_expected.m_kind == ShotResult::Holed ? m_predictedRight : m_predictedWrong)++;
+            m_expecting = false;
+        }
         if (state == 10 && m_holeKey >= 0) {
             HoleCard c;
             c.m_course = m_holeKey / 18;
@@ -119,16 +123,7 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
     if (m_phase == Phase::SwingAsked && m_nowMs - m_askedAt < kRetryMs) return;
     int lie[5] = {g.m_course, g.m_hole, g.m_strokes, g.m_ball->getWx(), g.m_ball->getWz()};
     if (!m_planned || !std::equal(lie, lie + 5, m_plannedFor)) {
-        inspectLie(g);
-        if (m_hasGiven) {
-            m_shot = m_given;
-            m_error = HandError();
-            m_hasGiven = false;
-        } else {
-            m_shot = m_planner->plan(m_fullSwing, m_putt);
-            m_error = handError(m_shot.m_club == 10 ? m_putt : m_fullSwing);
-        }
-        m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
+        planShot(g);
         std::copy(lie, lie + 5, m_plannedFor);
         m_planned = true;
     }
@@ -165,6 +160,44 @@ void ComputerGolfer::note(Golf& g, const char* what, int x, int z) {
     m_findings.push_back(line);
 }
 
+// A new lie: the last shot is checked against its prediction, the next one planned.
+void ComputerGolfer::planShot(Golf& g) {
+    inspectLie(g);
+    if (m_expecting && g.m_strokes == m_expectedStrokes) {
+        bool right = m_expected.m_kind == ShotResult::Rest && m_expected.m_x == g.m_ball->getWx() &&
+                     m_expected.m_z == g.m_ball->getWz();
+        (right ? m_predictedRight : m_predictedWrong)++;
+    } else if (m_expecting && g.m_strokes == m_expectedStrokes + 1) {
+        bool right = m_expected.m_kind == ShotResult::Water || m_expected.m_kind == ShotResult::Out;
+        (right ? m_predictedRight : m_predictedWrong)++;
+    }
+    m_expecting = false;
+    if (m_hasGiven) {
+        m_shot = m_given;
+        m_error = HandError();
+        m_hasGiven = false;
+    } else {
+        m_shot = m_planner->plan(m_fullSwing, m_putt);
+        m_error = handError(m_shot.m_club == 10 ? m_putt : m_fullSwing);
+    }
+    m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
+}
+
+// Where the meter will stop: the plan, as this hand plays it.
+int ComputerGolfer::stopReading() const {
+    int steps = std::clamp(m_shot.m_steps + m_error.m_frames, 1, ShotPlanner::fullSteps(m_shot.m_club));
+    return ShotPlanner::meterReading(m_shot.m_club, steps);
+}
+
+// With the meter running the wind is the one the shot will have: where the
+// ball will end is known exactly.
+void ComputerGolfer::expectShot(Golf& g) {
+    m_planner->look();
+    m_expected = m_planner->predict(g.m_club, g.m_aim, stopReading());
+    m_expectedStrokes = g.m_strokes + 1;
+    m_expecting = true;
+}
+
 // As many aim keys as the game takes in one frame: a turn that swings the
 // camera round drops the keys queued after it.
 void ComputerGolfer::turn(Golf& g, int keys) {
@@ -181,11 +214,10 @@ void ComputerGolfer::turn(Golf& g, int keys) {
 // Stops the meter in the frame whose reading is nearest the one planned.
 void ComputerGolfer::stopMeter(Golf& g) {
     if (m_phase == Phase::StopAsked || g.m_power == 0) return;
+    if (m_phase != Phase::Metering) expectShot(g);
     m_phase = Phase::Metering;
-    int steps = std::clamp(m_shot.m_steps + m_error.m_frames, 1, ShotPlanner::fullSteps(m_shot.m_club));
-    int wanted = ShotPlanner::meterReading(m_shot.m_club, steps);
     int next = ShotPlanner::meterStep(g.m_club, g.m_frameMs);
-    if (g.m_power + next / 2 < wanted && g.m_power < (100 << 16)) return;
+    if (g.m_power + next / 2 < stopReading() && g.m_power < (100 << 16)) return;
     pressNow('5');
     m_phase = Phase::StopAsked;
 }

@@ -29,6 +29,7 @@ struct Rounds {
     Array<signed char> stored;   // the record as stored
     std::string stoppedBy;       // why the run ended early, if it did
     long predictions = 0;
+    int predictedRight = 0, predictedWrong = 0;
     std::vector<std::string> findings;
 };
 
@@ -74,6 +75,8 @@ protected:
         out.cards = golfer.cards();
         out.stoppedBy = golfer.m_failure;
         out.predictions = golfer.predictions();
+        out.predictedRight = golfer.m_predictedRight;
+        out.predictedWrong = golfer.m_predictedWrong;
         out.findings = golfer.m_findings;
         out.prefs = game->m_prefs;
         out.stored = Array<signed char>(40);
@@ -113,10 +116,14 @@ TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
     Rounds r = play(0, 54);
     for (const HoleCard& c : r.cards) printf("%s\n", ComputerGolfer::cardLine(c).c_str());
     printf("%s\n", ComputerGolfer::totalLine(r.cards).c_str());
-    printf("%ld shots predicted\n", r.predictions);
+    printf("%ld flights predicted; %d shots ended as foreseen, %d not\n", r.predictions, r.predictedRight,
+           r.predictedWrong);
     for (const std::string& f : r.findings) printf("%s\n", f.c_str());
     ASSERT_EQ(r.stoppedBy, "");
     ASSERT_EQ(r.cards.size(), 54u);
+    // Every shot ended exactly where the golfer's physics said it would.
+    EXPECT_EQ(r.predictedWrong, 0);
+    EXPECT_GE(r.predictedRight, 54 * 2);
 
     int roundStrokes[3] = {};
     for (size_t i = 0; i < r.cards.size(); i++) {
@@ -188,6 +195,7 @@ TEST_F(RobotTest, ComesBackFromOutOfBoundsAndWater) {
     printf("%s\n", ComputerGolfer::cardLine(r.cards[0]).c_str());
     EXPECT_EQ(next, given.size());
     EXPECT_EQ(r.cards[0].m_penalties, 2);
+    EXPECT_EQ(r.predictedWrong, 0);
     EXPECT_GE(r.cards[0].m_strokes, 5);
     EXPECT_LE(r.cards[0].m_strokes, 5 + r.cards[0].m_par + 2);
 }
