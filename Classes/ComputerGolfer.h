@@ -59,6 +59,11 @@ public:
     static std::string cardLine(const HoleCard& c);
     static std::string totalLine(const std::vector<HoleCard>& cards);
 
+    // Game time the golfer stands over the ball before a swing, and leaves
+    // the scorecard and the best rounds up (a demo lets them be seen).
+    int m_addressMs = 0;
+    int m_cardMs = 0;
+
     // What looked wrong on the way: a camera in a hill, a ball that never
     // came to rest. One line each, with the course, hole and place.
     std::vector<std::string> m_findings;
@@ -125,6 +130,7 @@ private:
     // Score keeping.
     std::vector<HoleCard> m_cards;
     int m_lastState = -1;
+    int64_t m_stateSince = 0;  // game time the state began
     int m_holeKey = -1;  // course * 18 + hole being played
     int64_t m_holeStartMs = 0;
     int m_penalties = 0;

@@ -14,7 +14,7 @@
 
 class DemoPlayer : public Vclock {
 public:
-    explicit DemoPlayer(TouchView& view) : m_golfer(view) {}
+    explicit DemoPlayer(TouchView& view);
 
     // Before the game thread starts: the demo becomes the game's clock.
     void start();

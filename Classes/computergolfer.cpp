@@ -70,7 +70,9 @@ void ComputerGolfer::act() {
         case 12:
         case 13: m_phase = Phase::Aiming; break;
         case 4: press('7'); break;   // back from the map after out of bounds
-        case 10: press('5'); break;  // the scorecard and the best rounds
+        case 10:  // the scorecard, then after a round the best rounds
+            if (m_nowMs - std::max(m_stateSince, m_askedAt) >= m_cardMs) press('5');
+            break;
         case 9: mainMenu(*g); break;
         default: break;
     }
@@ -113,6 +115,7 @@ void ComputerGolfer::keepScore(Golf& g) {
             m_holeKey = -1;
         }
         m_lastState = state;
+        m_stateSince = m_nowMs;
     }
     m_strokesNow = g.m_strokes;
 }
@@ -139,6 +142,7 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
         turn(g, keys);
         return;
     }
+    if (m_nowMs - m_stateSince < m_addressMs) return;
     pressNow('5');
     m_phase = Phase::SwingAsked;
 }

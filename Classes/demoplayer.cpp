@@ -1,5 +1,11 @@
 #include "DemoPlayer.h"
 
+// Slow enough to be watched: a moment over the ball, the cards left up a while.
+DemoPlayer::DemoPlayer(TouchView& view) : m_golfer(view) {
+    m_golfer.m_addressMs = 1200;
+    m_golfer.m_cardMs = 3000;
+}
+
 void DemoPlayer::start() {
     m_clock = Vclock::m_current;
     Vclock::m_current = this;
