@@ -9,6 +9,8 @@
 // 512 pixels and the camera looks level, the horizon row marking eye height.
 #pragma once
 
+#include <vector>
+
 #include "Viewport.h"
 
 class Vilib;
@@ -69,14 +71,15 @@ public:
 
 private:
     struct Columns;
-    // The colour index of every map pixel that lies wholly within one colour
-    // on its map row, row by row; -1 where a boundary crosses the pixel.
-    // Remade when the map changes (another map, or the same one read again).
-    Array<signed char> m_pixelColors;
-    ref<VpolyTerrain> m_pixelColorsMap;
-    int m_pixelColorsStamp = 0;
-    void updatePixelColors();
-    void findPixelColors(int row);
+    // Per map pixel, a colour index whose texture every point of the pixel
+    // shows, row by row; -1 where the pixel holds more than one texture.
+    // Remade when the map or its textures change.
+    Array<signed char> m_pixelTextures;
+    ref<VpolyTerrain> m_pixelTexturesMap;
+    int m_pixelTexturesStamp = 0;
+    std::vector<const int*> m_pixelTexturesSeen;  // the decoded texture of each colour index
+    void updatePixelTextures(const int* const* textures);
+    void findPixelTextures(int row, const int* const* textures);
     void setAngle(int a);
     int groundHeight(int x, int z);
     int cameraStamp() const;

@@ -180,7 +180,7 @@ struct Vterrain::Columns {
     const int* sky = nullptr;
     bool ownBuffer = false;
     int waterIndex = 0;
-    const signed char* pixelColors = nullptr;
+    const signed char* pixelTextures = nullptr;
     HeightField heights;
     const int* textures[Vpolyn::MAX_COLORS] = {};  // by colour index
     std::vector<Array<int>> held;                  // keeps those pixels alive meanwhile
@@ -209,12 +209,12 @@ struct Vterrain::Columns {
             : row(g->m_cacheRow), left(g->m_cacheLeft), right(g->m_cacheRight), color(g->m_cacheColor) {}
     };
 
-    // Colour index at ray point (X, Z): the water off the map, the pixel's
-    // colour where one colour covers it, else the map's point query,
-    // answered by its one-interval cache where it can.
+    // A colour index with the texture at ray point (X, Z): the water off the
+    // map, the pixel's where one texture covers it, else the map's point
+    // query, answered by its one-interval cache where it can.
     int colorAt(VpolyTerrain* g, Cache& cache, int X, int Z) const {
         if (static_cast<uint32_t>(X) > 0xFFFFFFu || static_cast<uint32_t>(Z) > 0xFFFFFFu) return waterIndex;
-        int known = pixelColors[(Z >> 15) * MAP_SIDE + (X >> 15)];
+        int known = pixelTextures[(Z >> 15) * MAP_SIDE + (X >> 15)];
         if (known != MIXED) return known;
         int q = X >> 11;
         if ((Z >> 15) == cache.row && cache.left <= q && q < cache.right) return cache.color;
@@ -231,24 +231,28 @@ struct Vterrain::Columns {
         return static_cast<int>(shaded(texel, s) | (static_cast<uint32_t>(t >> 5) << 24));
     }
 
-    // Marches the ray of column x upwards from row bottom, painting ground
-    // rows; returns the row above the topmost ground pixel painted, and in
-    // p the frame index of the last pixel passed. The stride multiplier m
-    // runs from 1 to 32 sixteenths of a map pixel; the rise of the next row's
-    // ray per step is 4 m.
-    int march(VpolyTerrain* g, int x, int& p) const {
-        Cache cache(g);
+    // A ground sample of a column: the ray point, its ground height and
+    // distance, and the rows it paints (the frame index of the lowest, and
+    // how many above it).
+    struct Hit {
+        int X, Z, H, t, p, rows;
+    };
+
+    // Marches the ray of column x upwards from row bottom, noting in hits
+    // the ground samples that paint rows; returns their number, and in p
+    // the frame index of the last pixel passed. The stride multiplier m
+    // runs from 1 to 32 sixteenths of a map pixel; the rise of the next
+    // row's ray per step is 4 m.
+    int march(int x, int& p, Hit* hits) const {
         const HeightField ground = heights;
-        int* const out = frame;
         const int limit = top * stride, rowStep = stride;
-        int row = bottom;
         int u = (x - (stride >> 1)) * 4;
         int dX = ((u * cs) >> 15) - ((-sn) >> 4);
         int dZ = ((u * sn) >> 15) + ((-cs) >> 4);
         int X = cx + RAY_START * dX, Z = cz + RAY_START * dZ, Y = cy - 512 * (bottom - hz);
         int dY = -4 * (bottom - hz);
         int lift = 4 * RAY_START, m = 1, t = RAY_START;
-        int q = p;
+        int q = p, n = 0;
         bool grow = true;
         do {
             X += dX;
@@ -278,33 +282,49 @@ struct Vterrain::Columns {
                 dZ >>= 1;
                 grow = false;
             } else {
-                int pixel = groundPixel(g, cache, X, Z, H, t);
+                // The ground covers this row: paint rows while it covers the next.
+                Hit hit = {X, Z, H, t, q - rowStep, 0};
                 while (Y < H) {
                     q -= rowStep;
                     if (q < limit) {
                         t = RAY_END;
                         break;
                     }
-                    out[q] = pixel;
+                    hit.rows++;
                     dY += 4 * m;
                     Y += lift;
-                    row--;
                 }
+                if (hit.rows > 0) hits[n++] = hit;
                 lift += 4 * m;
                 grow = false;
             }
             t += m;
         } while (t < RAY_END);
         p = q;
-        return row;
+        return n;
     }
 
-    // Column x: the ground marched on map g (null: none), then the sky above it.
-    void column(VpolyTerrain* g, int x) const {
+    // Paints the rows of the ground samples, querying map g; returns the
+    // number of rows painted.
+    int paint(VpolyTerrain* g, const Hit* hits, int n) const {
+        Cache cache(g);
+        int painted = 0;
+        for (int i = 0; i < n; i++) {
+            const Hit& h = hits[i];
+            int pixel = groundPixel(g, cache, h.X, h.Z, h.H, h.t);
+            for (int r = 0, q = h.p; r < h.rows; r++, q -= stride) frame[q] = pixel;
+            painted += h.rows;
+        }
+        return painted;
+    }
+
+    // Column x: the ground marched on map g (null: none), then the sky
+    // above it; hits has room for a sample per row.
+    void column(VpolyTerrain* g, int x, Hit* hits) const {
         int prevTop = std::max<int>(colTop[x], top);
         int p = bottom * stride + x;
         int row = bottom;
-        if (g && prevTop - 2 < bottom) row = march(g, x, p);
+        if (g && prevTop - 2 < bottom) row -= paint(g, hits, march(x, p, hits));
         if (top == 0) colTop[x] = static_cast<short>(row);
         // In the own buffer the rows above the last ground top are sky already.
         int limit = ownBuffer ? prevTop : top;
@@ -316,7 +336,8 @@ struct Vterrain::Columns {
 
     // Columns left .. right - 1, querying map g (each thread its own copy).
     void columns(VpolyTerrain* g, int left, int right) const {
-        for (int x = left; x < right; x++) column(g, x);
+        std::vector<Hit> hits(bottom - top + 1);
+        for (int x = left; x < right; x++) column(g, x, hits.data());
     }
 };
 
@@ -326,7 +347,7 @@ Vterrain::Vterrain(int width, int height, bool ownBuffer) {
 }
 
 Vterrain::~Vterrain() {
-    m_pixelColorsMap = nullptr;
+    m_pixelTexturesMap = nullptr;
     m_ground = nullptr;
     m_texLib = nullptr;
     m_sky = Array<int>();
@@ -483,10 +504,10 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
     c.ownBuffer = hasOwnBuffer();
     c.waterIndex = m_waterIndex;
     if (m_ground) {
-        updatePixelColors();
         m_ground->m_cacheRow = -1;
-        c.pixelColors = m_pixelColors.a;
         c.prepare(m_ground, m_texLib);
+        updatePixelTextures(c.textures);
+        c.pixelTextures = m_pixelTextures.a;
     }
 
     int threads = std::max(1, m_threads);
@@ -508,35 +529,54 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
     columnThreads().run(threads, job);
 }
 
-void Vterrain::updatePixelColors() {
+void Vterrain::updatePixelTextures(const int* const* textures) {
     VpolyTerrain* g = m_ground.get();
-    if (m_pixelColorsMap.get() == g && g->m_checksum == m_pixelColorsStamp && m_pixelColors.length) return;
-    m_pixelColorsMap = m_ground;
-    m_pixelColorsStamp = g->m_checksum;
-    m_pixelColors = Array<signed char>(MAP_SIDE * MAP_SIDE);
-    std::fill(m_pixelColors.a, m_pixelColors.a + m_pixelColors.length, MIXED);
+    std::vector<const int*> seen(textures, textures + Vpolyn::MAX_COLORS);
+    if (m_pixelTexturesMap.get() == g && g->m_checksum == m_pixelTexturesStamp && seen == m_pixelTexturesSeen &&
+        m_pixelTextures.length) {
+        return;
+    }
+    m_pixelTexturesMap = m_ground;
+    m_pixelTexturesStamp = g->m_checksum;
+    m_pixelTexturesSeen = seen;
+    m_pixelTextures = Array<signed char>(MAP_SIDE * MAP_SIDE);
+    std::fill(m_pixelTextures.a, m_pixelTextures.a + m_pixelTextures.length, MIXED);
     bool whole = g->m_widthFx == MAP_SIDE << 15 && g->m_heightFx == MAP_SIDE << 15 && g->m_rowStart.length > MAP_SIDE;
-    for (int row = 0; whole && row < MAP_SIDE; row++) findPixelColors(row);
+    for (int row = 0; whole && row < MAP_SIDE; row++) findPixelTextures(row, textures);
 }
 
-// Walks map row `row` from interval to interval of the map's point-query
-// cache: every pixel inside an interval has its colour; the pixels where a
-// boundary crosses the row stay mixed.
-void Vterrain::findPixelColors(int row) {
+// The point query answers, for a point of a map row, the colour of the last
+// crossing (in table order) that the point lies beyond. Over one pixel the
+// crossings that end left of it are always beyond, and only those whose
+// sideways run reaches into it can change: the pixel shows the colour of the
+// last of the first kind (0 if none) or of one of the second. Where all of
+// these share one texture, that colour stands for the pixel.
+void Vterrain::findPixelTextures(int row, const int* const* textures) {
     VpolyTerrain* g = m_ground.get();
-    signed char* out = m_pixelColors.a + row * MAP_SIDE;
-    for (int q = 0; q < MAP_SIXTEENTHS;) {
-        int color = g->getXy2(q << 11, row << 15);
-        int left = g->m_cacheLeft, right = g->m_cacheRight;
-        if (q < left) {
-            q = left;  // q lies on a boundary: go on where the boundary ends
-        } else if (q >= right) {
-            q = (q | 15) + 1;  // on the next boundary: try the next pixel
-        } else {
-            for (int px = (left + 15) >> 4; px < std::min(right, MAP_SIXTEENTHS) >> 4; px++) {
-                out[px] = static_cast<signed char>(color);
-            }
-            q = right;
+    int start = std::clamp(g->m_rowStart[row], 0, g->m_crossings.length);
+    int end = std::clamp(g->m_rowStart[row + 1], start, g->m_crossings.length);
+    const int* words = g->m_crossings.a + start;
+    int count = end - start;
+    auto lo = [](int word) { return std::min(word & 8191, (word & 8191) + (word >> 19)); };
+    auto hi = [](int word) { return std::max(word & 8191, (word & 8191) + (word >> 19)); };
+    auto color = [](int word) { return static_cast<signed char>((word >> 13) & 63); };
+    // The last crossing always beyond from each pixel on.
+    int last[MAP_SIDE];
+    std::fill(last, last + MAP_SIDE, -1);
+    for (int i = 0; i < count; i++) {
+        int from = (hi(words[i]) + 15) >> 4;
+        if (from < MAP_SIDE) last[from] = std::max(last[from], i);
+    }
+    signed char* out = m_pixelTextures.a + row * MAP_SIDE;
+    for (int px = 0, before = -1; px < MAP_SIDE; px++) {
+        before = std::max(before, last[px]);
+        out[px] = before < 0 ? 0 : color(words[before]);
+    }
+    for (int i = 0; i < count; i++) {
+        signed char c = color(words[i]);
+        int first = std::max(lo(words[i]) >> 4, 0), final = std::min((hi(words[i]) - 1) >> 4, MAP_SIDE - 1);
+        for (int px = first; px <= final; px++) {
+            if (out[px] != MIXED && textures[out[px]] != textures[c]) out[px] = MIXED;
         }
     }
 }
