@@ -52,6 +52,14 @@ run_tests() {
     ctest --test-dir "$1" --output-on-failure -j "$JOBS"
 }
 
+# timed NAME COMMAND...: runs COMMAND and says how long it took.
+timed() {
+    timed_name=$1 timed_start=$(date +%s)
+    shift
+    "$@"
+    echo "build.sh: $timed_name took $(( $(date +%s) - timed_start )) s"
+}
+
 # fuzz_target NAME TOOLDIR SEED...: runs one fuzz target for FUZZ_SECONDS on a
 # corpus seeded from the real data and from the kept findings in tests/fuzz/NAME.
 fuzz_target() {
@@ -94,14 +102,15 @@ case "$command" in
         ;;
     test)
         install_missing
-        build build -DCMAKE_BUILD_TYPE=Release
-        run_tests build
+        timed "the build" build build -DCMAKE_BUILD_TYPE=Release
+        timed "the tests" run_tests build
         # The content tools run during the build, so the sanitizers watch them too.
         export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
         export LSAN_OPTIONS="suppressions=$(pwd)/.ci/lsan.supp:print_suppressions=0"
-        build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_SANITIZE=ON -DGOLF_BENCHMARKS=OFF
-        run_tests build-asan
-        fuzz
+        timed "the sanitizer build" build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_SANITIZE=ON \
+            -DGOLF_BENCHMARKS=OFF
+        timed "the sanitizer tests" run_tests build-asan
+        timed "fuzzing" fuzz
         ;;
     fuzz)
         install_missing
