@@ -44,6 +44,7 @@ public:
     static constexpr int kMostStrokes = 15;
     static constexpr int64_t kMostMsOnHole = 10 * 60 * 1000;
     std::string m_failure;
+
     // The next shot is this one, struck as given, instead of one planned.
     void playNext(const Shot& shot) { m_given = shot; m_hasGiven = true; }
     // Any thread: lead the game back to the main menu and let go there.
@@ -51,10 +52,8 @@ public:
     // False once control has been handed back.
     bool isPlaying() const { return m_playing; }
 
-    // The holes finished so far, and the hole being played.
+    // The holes finished so far.
     const std::vector<HoleCard>& cards() const { return m_cards; }
-    int strokesOnHole() const { return m_strokesNow; }
-    int64_t msOnHole() const { return m_nowMs - m_holeStartMs; }
 
     static std::string cardLine(const HoleCard& c);
     static std::string totalLine(const std::vector<HoleCard>& cards);

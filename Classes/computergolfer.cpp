@@ -81,7 +81,7 @@ void ComputerGolfer::act() {
 bool ComputerGolfer::playTurn(int holes) {
     act();
     if (m_holeKey >= 0 && m_strokesNow > kMostStrokes) m_failure = "more than " + std::to_string(kMostStrokes) + " strokes";
-    if (m_holeKey >= 0 && msOnHole() > kMostMsOnHole) m_failure = "more than ten minutes";
+    if (m_holeKey >= 0 && m_nowMs - m_holeStartMs > kMostMsOnHole) m_failure = "more than ten minutes";
     if (!m_failure.empty()) {
         m_failure = "course " + std::to_string(m_holeKey / 18 + 1) + " hole " + std::to_string(m_holeKey % 18 + 1) +
                     ": " + m_failure;
