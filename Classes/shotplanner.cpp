@@ -34,18 +34,6 @@ const int kWater = 3;
 const int kGreen = 4;
 const int kSand = 6;
 
-// The 17.15 root of a 17.15 value held in 64 bits, as the game's launch takes it.
-int fixedRoot(int64_t q) {
-    if (q <= 0) return 0;
-    int64_t n = q << 15;
-    int64_t g = (q + 32768) >> 1;
-    for (;;) {
-        int64_t next = (g + n / g) >> 1;
-        if (g - next <= 3) return static_cast<int>(next);
-        g = next;
-    }
-}
-
 double yardsBetween(int ax, int az, int bx, int bz) {
     double dx = (ax - bx) / kYard, dz = (az - bz) / kYard;
     return std::sqrt(dx * dx + dz * dz);
@@ -118,21 +106,7 @@ void ShotPlanner::launch(int club, int aim, int power) {
     b->m_wind->m_z = m_windZ;
     b->setPosition(m_fromX, m_fromY, m_fromZ);
 
-    int p2 = power >> 15;
-    int range = Golf::m_clubRangeLoft[club][0], loft = Golf::m_clubRangeLoft[club][1];
-    int d = static_cast<int>((int64_t(p2) * range) / 200);
-    int h, up;
-    if (loft == 0) {
-        h = fixedRoot(int64_t(12) * d);
-        up = 0;
-    } else {
-        int a = V::fmul(d, 29491);
-        int64_t q = (int64_t(a) * 359834) / V::fsin(2 * loft);
-        int v = fixedRoot(q);
-        up = V::fmul(V::fsin(loft), v);
-        h = V::fmul(V::fcos(loft), v);
-    }
-    b->setVelocity(V::fmul(V::fsin(aim), h), up, V::fmul(-V::fcos(aim), h));
+    Golf::launchVelocity(club, power, aim, b->m_velocity);
 
     m_lastDist = m_lastDistAtLaunch;
     m_stillFrames = 0;

@@ -85,6 +85,8 @@ public:
     int screenResize();
     ref<StringBuffer> sbinit(ref<String> s);
     static int distanceSquaredToLine(int px, int pz, int ax, int az, int bx, int bz);
+    // The launch velocity of club at the meter's power (16.16 percent) along aim.
+    static void launchVelocity(int club, int power, int aim, ref<Vector> v);
 
     // Starts course (0..2) and hole (0..17) at once, without the menus.
     void startAt(int course, int hole);

@@ -110,7 +110,6 @@ void Golf::spoilSwing() {
 }
 
 void Golf::ballHit() {
-    int p2 = m_power >> 15;
     sound(String::intern("hit"));
     m_state = 0;
     m_stillFrames = 0;
@@ -120,7 +119,20 @@ void Golf::ballHit() {
     m_phob->m_wind->m_x = fmul(s, fsin(m_windDir));
     m_phob->m_wind->m_y = 0;
     m_phob->m_wind->m_z = -fmul(s, fcos(m_windDir));
-    int range = m_clubRangeLoft[m_club][0], loft = m_clubRangeLoft[m_club][1];
+    int x = m_ball->getWx(), y = m_ball->getWy(), z = m_ball->getWz();
+    m_phob->setPosition(x, y, z);
+    m_shotFrom->m_x = x;
+    m_shotFrom->m_y = y;
+    m_shotFrom->m_z = z;
+    launchVelocity(m_club, m_power, m_aim, m_phob->m_velocity);
+}
+
+// The speed at which a ball without drag under the game's gravity would come
+// down at 0.9 of the club's range for the power on level ground; the putter
+// rolls it along the ground.
+void Golf::launchVelocity(int club, int power, int aim, ref<Vector> v) {
+    int p2 = power >> 15;
+    int range = m_clubRangeLoft[club][0], loft = m_clubRangeLoft[club][1];
     int d = static_cast<int>((int64_t(p2) * range) / 200);
     int h, up;
     if (loft == 0) {
@@ -129,16 +141,13 @@ void Golf::ballHit() {
     } else {
         int a = fmul(d, 29491);
         int64_t q = (int64_t(a) * 359834) / fsin(2 * loft);
-        int v = Vector::root(q);
-        up = fmul(fsin(loft), v);
-        h = fmul(fcos(loft), v);
+        int speed = Vector::root(q);
+        up = fmul(fsin(loft), speed);
+        h = fmul(fcos(loft), speed);
     }
-    int x = m_ball->getWx(), y = m_ball->getWy(), z = m_ball->getWz();
-    m_phob->setPosition(x, y, z);
-    m_shotFrom->m_x = x;
-    m_shotFrom->m_y = y;
-    m_shotFrom->m_z = z;
-    m_phob->setVelocity(fmul(fsin(m_aim), h), up, fmul(-fcos(m_aim), h));
+    v->m_x = fmul(fsin(aim), h);
+    v->m_y = up;
+    v->m_z = fmul(-fcos(aim), h);
 }
 
 int Golf::ballMove() {
