@@ -129,26 +129,26 @@ ref<VpolyTerrain> queryCopy(const ref<VpolyTerrain>& g) {
 // inlined for the ray's inner loop. Without early returns: on flat cells the
 // interpolation gives the same values.
 struct HeightField {
+    static constexpr uint32_t BOUND = (VpolyTerrain::CELLS - 1) << 16;  // x and z of the cells
     const unsigned char* cells = nullptr;
     int outside = 0;
-    uint32_t bound = 0;  // x and z below 255 cells; 0 without a height map
-
-    void set(const ref<VpolyTerrain>& g) {
-        bool whole = g->m_heights.length == VpolyTerrain::CELLS * VpolyTerrain::CELLS;
-        cells = whole ? reinterpret_cast<const unsigned char*>(g->m_heights.a) : nullptr;
-        bound = whole ? (VpolyTerrain::CELLS - 1) << 16 : 0;
-        outside = g->m_outsideHeight;
-    }
 
     int at(int x, int z) const {
-        if (static_cast<uint32_t>(x) >= bound || static_cast<uint32_t>(z) >= bound) return outside;
-        const unsigned char* c = cells + ((z >> 16) << 8) + (x >> 16);
+        uint32_t ux = static_cast<uint32_t>(x), uz = static_cast<uint32_t>(z);
+        if (std::max(ux, uz) >= BOUND) return outside;
+        const unsigned char* c = cells + ((uz >> 8 & 0xFF00u) | ux >> 16);
         int h00 = c[0], h10 = c[1], h01 = c[256], h11 = c[257];
-        int fx = (x >> 4) & 4095, fz = (z >> 4) & 4095;
+        int fx = static_cast<int>(ux >> 4 & 4095), fz = static_cast<int>(uz >> 4 & 4095);
         int top = (h10 - h00) * fx + (h00 << 12);
         int bottom = (h11 - h01) * fx + (h01 << 12);
         return top + static_cast<int>((int64_t(fz) * (bottom - top)) >> 12);
     }
+};
+
+// The ground of a map without a height map: m_outsideHeight everywhere.
+struct FlatGround {
+    int outside = 0;
+    int at(int, int) const { return outside; }
 };
 
 // The texel's colour brightened by amount (17.15, clamped to +-0.5), as the
@@ -181,12 +181,15 @@ struct Vterrain::Columns {
     bool ownBuffer = false;
     int waterIndex = 0;
     const signed char* pixelTextures = nullptr;
-    HeightField heights;
+    HeightField heights;  // cells null without a height map
+    FlatGround flat;
     const int* textures[Vpolyn::MAX_COLORS] = {};  // by colour index
     std::vector<Array<int>> held;                  // keeps those pixels alive meanwhile
 
     void prepare(const ref<VpolyTerrain>& g, const ref<Vilib>& lib) {
-        heights.set(g);
+        bool whole = g->m_heights.length == VpolyTerrain::CELLS * VpolyTerrain::CELLS;
+        heights.cells = whole ? reinterpret_cast<const unsigned char*>(g->m_heights.a) : nullptr;
+        heights.outside = flat.outside = g->m_outsideHeight;
         for (int i = 0; i < Vpolyn::MAX_COLORS; i++) textures[i] = plainTexture();
         for (int i = 0; i < g->m_ncolors && i < Vpolyn::MAX_COLORS; i++) textures[i] = texture(g, lib, i);
         if (waterIndex < 0 || waterIndex >= Vpolyn::MAX_COLORS) waterIndex = 0;
@@ -224,10 +227,11 @@ struct Vterrain::Columns {
     }
 
     // The ground pixel at ray point (X, Z) with ground height H, distance t.
-    int groundPixel(VpolyTerrain* g, Cache& cache, int X, int Z, int H, int t) const {
+    template <class Ground>
+    int groundPixel(const Ground& ground, VpolyTerrain* g, Cache& cache, int X, int Z, int H, int t) const {
         int texel = textures[colorAt(g, cache, X, Z)][((Z >> 13) & 63) * TEXTURE_SIDE + ((X >> 13) & 63)];
         // Ground falling away to the south-east is lit, rising ground shaded.
-        int s = (H - heights.at(X + 32768, Z + 32768)) >> 1;
+        int s = (H - ground.at(X + 32768, Z + 32768)) >> 1;
         return static_cast<int>(shaded(texel, s) | (static_cast<uint32_t>(t >> 5) << 24));
     }
 
@@ -240,20 +244,22 @@ struct Vterrain::Columns {
 
     // Marches the ray of column x upwards from row bottom, noting in hits
     // the ground samples that paint rows; returns their number, and in p
-    // the frame index of the last pixel passed. The stride multiplier m
-    // runs from 1 to 32 sixteenths of a map pixel; the rise of the next
-    // row's ray per step is 4 m.
-    int march(int x, int& p, Hit* hits) const {
-        const HeightField ground = heights;
+    // the frame index of the last pixel passed. The stride multiplier m runs
+    // from 1 to 32 sixteenths of a map pixel; the loop holds rise = 4 m, the
+    // rise of the next row's ray per step, and the distance counter t as
+    // 4 t, whose lowest bit says whether the last step passed above the
+    // ground (so that the loop's state fits the registers).
+    template <class Ground>
+    int march(const Ground& ground, int x, int& p, Hit* hits) const {
+        constexpr int MISSED = 1, END = 4 * RAY_END, MOST_RISE = 4 * 32;
         const int limit = top * stride, rowStep = stride;
         int u = (x - (stride >> 1)) * 4;
         int dX = ((u * cs) >> 15) - ((-sn) >> 4);
         int dZ = ((u * sn) >> 15) + ((-cs) >> 4);
         int X = cx + RAY_START * dX, Z = cz + RAY_START * dZ, Y = cy - 512 * (bottom - hz);
         int dY = -4 * (bottom - hz);
-        int lift = 4 * RAY_START, m = 1, t = RAY_START;
+        int lift = 4 * RAY_START, rise = 4, t4 = 4 * RAY_START | MISSED;
         int q = p, n = 0;
-        bool grow = true;
         do {
             X += dX;
             Z += dZ;
@@ -262,60 +268,67 @@ struct Vterrain::Columns {
             int d = H - Y;
             if (d <= 0) {
                 // Above the ground: stride out further after two misses running.
-                lift += 4 * m;
-                if (grow && m <= 31) {
-                    m *= 2;
+                lift += rise;
+                if ((t4 & MISSED) && rise < MOST_RISE) {
+                    rise *= 2;
                     dX *= 2;
                     dY *= 2;
                     dZ *= 2;
                 }
-                grow = true;
-            } else if (m > 1 && d > lift) {
+                t4 |= MISSED;
+            } else if (rise > 4 && d > lift) {
                 // Sunk deeper than a row: back up and take smaller steps.
                 X -= dX;
                 Y -= dY;
                 Z -= dZ;
-                t -= m;
-                m >>= 1;
+                t4 -= rise;
+                rise >>= 1;
                 dX >>= 1;
                 dY >>= 1;
                 dZ >>= 1;
-                grow = false;
+                t4 &= ~MISSED;
             } else {
                 // The ground covers this row: paint rows while it covers the next.
-                Hit hit = {X, Z, H, t, q - rowStep, 0};
+                Hit hit = {X, Z, H, t4 >> 2, q - rowStep, 0};
                 while (Y < H) {
                     q -= rowStep;
                     if (q < limit) {
-                        t = RAY_END;
+                        t4 = END;
                         break;
                     }
                     hit.rows++;
-                    dY += 4 * m;
+                    dY += rise;
                     Y += lift;
                 }
                 if (hit.rows > 0) hits[n++] = hit;
-                lift += 4 * m;
-                grow = false;
+                lift += rise;
+                t4 &= ~MISSED;
             }
-            t += m;
-        } while (t < RAY_END);
+            t4 += rise;
+        } while (t4 < END);
         p = q;
         return n;
     }
 
     // Paints the rows of the ground samples, querying map g; returns the
     // number of rows painted.
-    int paint(VpolyTerrain* g, const Hit* hits, int n) const {
+    template <class Ground>
+    int paint(const Ground& ground, VpolyTerrain* g, const Hit* hits, int n) const {
         Cache cache(g);
         int painted = 0;
         for (int i = 0; i < n; i++) {
             const Hit& h = hits[i];
-            int pixel = groundPixel(g, cache, h.X, h.Z, h.H, h.t);
+            int pixel = groundPixel(ground, g, cache, h.X, h.Z, h.H, h.t);
             for (int r = 0, q = h.p; r < h.rows; r++, q -= stride) frame[q] = pixel;
             painted += h.rows;
         }
         return painted;
+    }
+
+    // The ground rows of column x; returns how many were painted.
+    template <class Ground>
+    int ground(const Ground& field, VpolyTerrain* g, int x, int& p, Hit* hits) const {
+        return paint(field, g, hits, march(field, x, p, hits));
     }
 
     // Column x: the ground marched on map g (null: none), then the sky
@@ -324,7 +337,7 @@ struct Vterrain::Columns {
         int prevTop = std::max<int>(colTop[x], top);
         int p = bottom * stride + x;
         int row = bottom;
-        if (g && prevTop - 2 < bottom) row -= paint(g, hits, march(x, p, hits));
+        if (g && prevTop - 2 < bottom) row -= heights.cells ? ground(heights, g, x, p, hits) : ground(flat, g, x, p, hits);
         if (top == 0) colTop[x] = static_cast<short>(row);
         // In the own buffer the rows above the last ground top are sky already.
         int limit = ownBuffer ? prevTop : top;
