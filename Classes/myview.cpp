@@ -253,12 +253,17 @@ void MyView::present() {
     SDL_RenderPresent(m_renderer);
 }
 
-// F12: the screen as the player sees it, into the screenshot folder.
+// F12: the screen as the player sees it, into the screenshot folder. Numbers
+// already taken there (by earlier runs) are skipped: no screenshot is lost.
 void MyView::saveShot() {
     if (m_frame.empty()) return;
-    char name[32];
-    snprintf(name, sizeof name, "golf-%03d.png", ++m_shotCount);
-    std::string path = (std::filesystem::path(m_shots) / name).string();
+    std::string path;
+    std::error_code ec;
+    do {
+        char name[32];
+        snprintf(name, sizeof name, "golf-%03d.png", ++m_shotCount);
+        path = (std::filesystem::path(m_shots) / name).string();
+    } while (std::filesystem::exists(path, ec));
     if (Screenshot::write(path, m_frame.data(), m_frameWidth, m_frameHeight)) {
         printf("screenshot %s\n", path.c_str());
         fflush(stdout);

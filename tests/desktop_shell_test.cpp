@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "DesktopFolders.h"
 #include "GamePads.h"
 #include "HeadlessView.h"
+#include "MyView.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +137,44 @@ TEST_F(PicturesFolder, FollowsTheUserFoldersFileElsePictures) {
     EXPECT_EQ(pictures(), "") << "the home folder itself: the user has no pictures folder";
     userDirs("XDG_PICTURES_DIR=\"$HOME/Bilder\n", m_home / ".config");
     EXPECT_EQ(pictures(), (m_home / "Pictures").string()) << "an unfinished line counts for nothing";
+}
+
+// F12 on SDL's invisible video driver: a folder that holds golf-001.png from
+// an earlier run gets golf-002.png, and the old file stays as it was.
+TEST(Screenshots, EarlierScreenshotsAreNotWrittenOver) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    fs::path dir = fs::temp_directory_path() / ("golf_shots_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "golf-001.png") << "earlier";
+    SDL_Window* window = SDL_CreateWindow("shots", 0, 0, 40, 20, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        MyView view(window, renderer, 2, dir.string());
+        ref<Viewport> vp = new Viewport();
+        vp->setWidthHeight(view.boundsWidth(), view.boundsHeight());
+        vp->m_presenter = &view;
+        view.setViewport(vp.get());
+        std::thread game([&view] { view.redrawAll(); });
+        SDL_Event e;
+        while (SDL_WaitEventTimeout(&e, 2000) && e.type < SDL_USEREVENT) {
+        }
+        view.handleEvent(e);
+        game.join();
+        SDL_Event f12{};
+        f12.type = SDL_KEYDOWN;
+        f12.key.keysym.sym = SDLK_F12;
+        view.handleEvent(f12);
+    }
+    std::ifstream earlier(dir / "golf-001.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "earlier");
+    EXPECT_TRUE(fs::exists(dir / "golf-002.png"));
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEODRIVER");
+    fs::remove_all(dir);
 }
 
 // The program's first line of output and its exit status.
