@@ -40,12 +40,15 @@ install_missing() {
     $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 }
 
+# The functions below return their first failure, so that a stage that fails
+# can be noted while the next stages still run (set -e does not reach into a
+# function called as a condition).
+
 # build DIR [cmake options]
 build() {
     dir=$1
     shift
-    cmake -S . -B "$dir" "$@"
-    cmake --build "$dir" -j "$JOBS"
+    cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j "$JOBS"
 }
 
 run_tests() {
@@ -54,10 +57,18 @@ run_tests() {
 
 # timed NAME COMMAND...: runs COMMAND and says how long it took.
 timed() {
-    timed_name=$1 timed_start=$(date +%s)
+    timed_name=$1 timed_start=$(date +%s) timed_status=0
     shift
-    "$@"
+    "$@" || timed_status=$?
     echo "build.sh: $timed_name took $(( $(date +%s) - timed_start )) s"
+    return $timed_status
+}
+
+# check NAME COMMAND...: a timed stage whose failure is noted for the end.
+failed_stages=""
+check() {
+    timed "$@" || failed_stages="$failed_stages
+  $1"
 }
 
 # fuzz_target NAME TOOLDIR SEED...: runs one fuzz target for FUZZ_SECONDS on a
@@ -67,9 +78,9 @@ fuzz_target() {
     shift 2
     corpus=build-fuzz/corpus/$name seeds=build-fuzz/seeds/$name
     findings=build-fuzz/findings/$name fixtures=tests/fuzz/$name
-    rm -rf "$seeds" "$findings"
-    mkdir -p "$corpus" "$seeds" "$findings" "$fixtures"
-    cp "$@" "$seeds"
+    rm -rf "$seeds" "$findings" &&
+        mkdir -p "$corpus" "$seeds" "$findings" "$fixtures" &&
+        cp "$@" "$seeds" || return 1
     echo "Fuzzing $name for $FUZZ_SECONDS s"
     if ! "$binary" -max_total_time="$FUZZ_SECONDS" -timeout=60 -print_final_stats=1 \
             -artifact_prefix="$findings/" "$corpus" "$seeds" "$fixtures"; then
@@ -81,15 +92,16 @@ fuzz_target() {
 
 # The fuzz targets exist in a clang build; their seeds are the data files of build/.
 fuzz() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-    cmake --build build -j "$JOBS" --target art_library fonts courses
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_BENCHMARKS=OFF
-    cmake --build build-fuzz -j "$JOBS" --target ilib_fuzz fuzz_font fuzz_swf testmap
-    build-fuzz/tools/swf/testmap build-fuzz/demo.swf
-    data=build/data
-    fuzz_target ilib_fuzz ilibgen "$data"/golf*.bin
-    fuzz_target fuzz_font fontgen "$data"/f*.bin
-    fuzz_target fuzz_swf swf "$data"/c?_holes_* "$data"/arrow build-fuzz/demo.swf
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release &&
+        cmake --build build -j "$JOBS" --target art_library fonts courses &&
+        CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_BENCHMARKS=OFF &&
+        cmake --build build-fuzz -j "$JOBS" --target ilib_fuzz fuzz_font fuzz_swf testmap &&
+        build-fuzz/tools/swf/testmap build-fuzz/demo.swf || return 1
+    data=build/data fuzz_status=0
+    fuzz_target ilib_fuzz ilibgen "$data"/golf*.bin || fuzz_status=1
+    fuzz_target fuzz_font fontgen "$data"/f*.bin || fuzz_status=1
+    fuzz_target fuzz_swf swf "$data"/c?_holes_* "$data"/arrow build-fuzz/demo.swf || fuzz_status=1
+    return $fuzz_status
 }
 
 command=${1:-}
@@ -103,14 +115,18 @@ case "$command" in
     test)
         install_missing
         timed "the build" build build -DCMAKE_BUILD_TYPE=Release
-        timed "the tests" run_tests build
+        check "the tests" run_tests build
         # The content tools run during the build, so the sanitizers watch them too.
         export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
         export LSAN_OPTIONS="suppressions=$(pwd)/.ci/lsan.supp:print_suppressions=0"
         timed "the sanitizer build" build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_SANITIZE=ON \
             -DGOLF_BENCHMARKS=OFF
-        timed "the sanitizer tests" run_tests build-asan
-        timed "fuzzing" fuzz
+        check "the sanitizer tests" run_tests build-asan
+        check "fuzzing" fuzz
+        if [ -n "$failed_stages" ]; then
+            echo "build.sh: these stages failed:$failed_stages" >&2
+            exit 1
+        fi
         ;;
     fuzz)
         install_missing
