@@ -1,7 +1,7 @@
 // Game controllers through SDL's controller API, plugged in at any time: the
-// d-pad gives the arrow codes, A swings or selects ('5'), B goes back (code 7),
-// X shows the map ('7'), Y hides the buttons ('0'), the shoulders pick the
-// club ('1') and zoom out ('3').
+// d-pad (and the left stick pushed well over) gives the arrow codes, A swings
+// or selects ('5'), B goes back (code 7), X shows the map ('7'), Y hides the
+// buttons ('0'), the shoulders pick the club ('1') and zoom out ('3').
 #pragma once
 
 #include <SDL.h>
@@ -29,8 +29,10 @@ public:
 
 private:
     void button(const SDL_ControllerButtonEvent& b, TouchView& view);
+    void stick(const SDL_ControllerAxisEvent& a, TouchView& view);
 
     std::map<SDL_JoystickID, SDL_GameController*> m_pads;
-    // The code of each held button, by controller and button.
+    // The code of each held button, by controller and button (the stick's
+    // axes count as buttons after the last one).
     std::map<std::pair<SDL_JoystickID, int>, char> m_held;
 };

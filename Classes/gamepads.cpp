@@ -1,5 +1,14 @@
 #include "GamePads.h"
 
+namespace {
+
+// The stick presses an arrow beyond half way and lets go of it below a
+// quarter, so that a stick held near the mark does not flicker.
+const int kStickPress = 16384;
+const int kStickRelease = 8192;
+
+}  // namespace
+
 GamePads::~GamePads() {
     for (const auto& [id, pad] : m_pads) SDL_GameControllerClose(pad);
 }
@@ -43,6 +52,7 @@ bool GamePads::handleEvent(const SDL_Event& e, TouchView& view) {
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: button(e.cbutton, view); return true;
+        case SDL_CONTROLLERAXISMOTION: stick(e.caxis, view); return true;
         default: return false;
     }
 }
@@ -58,6 +68,24 @@ void GamePads::button(const SDL_ControllerButtonEvent& b, TouchView& view) {
     }
     char k = buttonCode(b.button);
     if (k == 0 || m_held.count(key)) return;
+    m_held[key] = k;
+    view.keyPressed(k);
+}
+
+void GamePads::stick(const SDL_ControllerAxisEvent& a, TouchView& view) {
+    bool across = a.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!across && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    char back = across ? 1 : 3, forth = across ? 2 : 4;  // left, right; up, down
+    auto key = std::make_pair(a.which, SDL_CONTROLLER_BUTTON_MAX + static_cast<int>(a.axis));
+    auto held = m_held.find(key);
+    if (held != m_held.end()) {
+        bool stays = held->second == back ? a.value < -kStickRelease : a.value > kStickRelease;
+        if (stays) return;
+        view.keyReleased(held->second);
+        m_held.erase(held);
+    }
+    char k = a.value <= -kStickPress ? back : a.value >= kStickPress ? forth : 0;
+    if (k == 0) return;
     m_held[key] = k;
     view.keyPressed(k);
 }

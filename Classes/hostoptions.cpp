@@ -44,7 +44,7 @@ const char* HostOptions::usage() {
            "Keys: 5, Enter or Space swing and select; 4 and 6 or the arrows aim; 2 and 8 move the\n"
            "camera; 1 clubs; 7 the map; 9 or Escape back; 0 or Backspace hide the buttons;\n"
            "F11 full screen; F12 screenshot. Mouse: click and drag as a finger, wheel zooms.\n"
-           "Controller: d-pad as the arrows, A swing, B back, X map, Y hide, shoulders 1 and 3.\n";
+           "Controller: d-pad or stick as the arrows, A swing, B back, X map, Y hide, shoulders 1 and 3.\n";
 }
 
 bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {

@@ -68,8 +68,8 @@ protected:
     std::unique_ptr<GamePads> m_pads = std::make_unique<GamePads>();
 };
 
-// Plugged in: A and the d-pad reach the game and stay held while pressed;
-// unplugged with A held: A comes up; plugged in again: it answers again.
+// Plugged in: A, the d-pad and the stick reach the game and stay held while
+// pressed; unplugged with A held: A comes up; plugged in again: it answers again.
 TEST_F(VirtualPad, ControllerPluggedInAndOutWhileTheGameRuns) {
     for (int plug = 0; plug < 2; plug++) {
         int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
@@ -91,6 +91,24 @@ TEST_F(VirtualPad, ControllerPluggedInAndOutWhileTheGameRuns) {
         pump();
         EXPECT_TRUE(m_vp->keyDown('5'));
         EXPECT_EQ(keys(), "\1" "5");
+
+        // The stick: down past half way is one press of code 4, held while it
+        // stays beyond a quarter; flung straight up, code 3.
+        SDL_GameControllerButtonBind y = SDL_GameControllerGetBindForAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+        ASSERT_EQ(y.bindType, SDL_CONTROLLER_BINDTYPE_AXIS);
+        for (int value : {20000, 30000, 10000}) {
+            SDL_JoystickSetVirtualAxis(stick, y.value.axis, static_cast<Sint16>(value));
+            pump();
+        }
+        EXPECT_TRUE(m_vp->keyDown(4));
+        SDL_JoystickSetVirtualAxis(stick, y.value.axis, -32768);
+        pump();
+        EXPECT_FALSE(m_vp->keyDown(4));
+        EXPECT_TRUE(m_vp->keyDown(3));
+        SDL_JoystickSetVirtualAxis(stick, y.value.axis, 0);
+        pump();
+        EXPECT_FALSE(m_vp->keyDown(3));
+        EXPECT_EQ(keys(), "\4\3");
         ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
         pump();
         EXPECT_FALSE(m_vp->keyDown('5')) << "a button held when the controller left stays down";
