@@ -236,30 +236,29 @@ struct Vterrain::Columns {
     }
 
     // A ground sample of a column: the ray point, its ground height and
-    // distance, and the rows it paints (the frame index of the lowest, and
-    // how many above it).
+    // distance, and how many rows it paints.
     struct Hit {
-        int X, Z, H, t, p, rows;
+        int X, Z, H, t, rows;
     };
 
     // Marches the ray of column x upwards from row bottom, noting in hits
-    // the ground samples that paint rows; returns their number, and in p
-    // the frame index of the last pixel passed. The stride multiplier m runs
-    // from 1 to 32 sixteenths of a map pixel; the loop holds rise = 4 m, the
-    // rise of the next row's ray per step, and the distance counter t as
-    // 4 t, whose lowest bit says whether the last step passed above the
-    // ground (so that the loop's state fits the registers).
+    // the ground samples that paint rows; returns their number, and in
+    // painted the rows they paint. The stride multiplier m runs from 1 to 32
+    // sixteenths of a map pixel; the loop holds rise = 4 m, the rise of the
+    // next row's ray per step, and the distance counter t as 4 t, whose
+    // lowest bit says whether the last step passed above the ground (so that
+    // the loop's state fits the registers).
     template <class Ground>
-    int march(const Ground& ground, int x, int& p, Hit* hits) const {
+    int march(const Ground& ground, int x, int& painted, Hit* hits) const {
         constexpr int MISSED = 1, END = 4 * RAY_END, MOST_RISE = 4 * 32;
-        const int limit = top * stride, rowStep = stride;
+        const int room = bottom - top;  // rows up to the rectangle's top
         int u = (x - (stride >> 1)) * 4;
         int dX = ((u * cs) >> 15) - ((-sn) >> 4);
         int dZ = ((u * sn) >> 15) + ((-cs) >> 4);
         int X = cx + RAY_START * dX, Z = cz + RAY_START * dZ, Y = cy - 512 * (bottom - hz);
         int dY = -4 * (bottom - hz);
         int lift = 4 * RAY_START, rise = 4, t4 = 4 * RAY_START | MISSED;
-        int q = p, n = 0;
+        int rows = 0, n = 0;
         do {
             X += dX;
             Z += dZ;
@@ -288,60 +287,68 @@ struct Vterrain::Columns {
                 dZ >>= 1;
                 t4 &= ~MISSED;
             } else {
-                // The ground covers this row: paint rows while it covers the next.
-                Hit hit = {X, Z, H, t4 >> 2, q - rowStep, 0};
+                // The ground covers this row: paint rows while it covers the
+                // next, up to the rectangle's top (then the column is full).
+                Hit& hit = hits[n];
+                hit = {X, Z, H, t4 >> 2, rows};
                 while (Y < H) {
-                    q -= rowStep;
-                    if (q < limit) {
+                    if (rows == room) {
                         t4 = END;
                         break;
                     }
-                    hit.rows++;
+                    rows++;
                     dY += rise;
                     Y += lift;
                 }
-                if (hit.rows > 0) hits[n++] = hit;
+                hit.rows = rows - hit.rows;
+                n += hit.rows > 0;
                 lift += rise;
                 t4 &= ~MISSED;
             }
             t4 += rise;
         } while (t4 < END);
-        p = q;
+        painted = rows;
         return n;
     }
 
-    // Paints the rows of the ground samples, querying map g; returns the
-    // number of rows painted.
+    // Paints the rows of the ground samples upwards from frame index p (just
+    // below the column's lowest pixel), querying map g.
     template <class Ground>
-    int paint(const Ground& ground, VpolyTerrain* g, const Hit* hits, int n) const {
+    void paint(const Ground& ground, VpolyTerrain* g, const Hit* hits, int n, int p) const {
         Cache cache(g);
-        int painted = 0;
         for (int i = 0; i < n; i++) {
             const Hit& h = hits[i];
             int pixel = groundPixel(ground, g, cache, h.X, h.Z, h.H, h.t);
-            for (int r = 0, q = h.p; r < h.rows; r++, q -= stride) frame[q] = pixel;
-            painted += h.rows;
+            for (int r = 0; r < h.rows; r++) {
+                p -= stride;
+                frame[p] = pixel;
+            }
         }
-        return painted;
     }
 
-    // The ground rows of column x; returns how many were painted.
+    // The ground rows of column x painted upwards from frame index p;
+    // returns how many.
     template <class Ground>
-    int ground(const Ground& field, VpolyTerrain* g, int x, int& p, Hit* hits) const {
-        return paint(field, g, hits, march(field, x, p, hits));
+    int ground(const Ground& field, VpolyTerrain* g, int x, int p, Hit* hits) const {
+        int painted = 0;
+        int n = march(field, x, painted, hits);
+        paint(field, g, hits, n, p);
+        return painted;
     }
 
     // Column x: the ground marched on map g (null: none), then the sky
     // above it; hits has room for a sample per row.
     void column(VpolyTerrain* g, int x, Hit* hits) const {
         int prevTop = std::max<int>(colTop[x], top);
-        int p = bottom * stride + x;
         int row = bottom;
-        if (g && prevTop - 2 < bottom) row -= heights.cells ? ground(heights, g, x, p, hits) : ground(flat, g, x, p, hits);
+        if (g && prevTop - 2 < bottom) {
+            int p = bottom * stride + x;
+            row -= heights.cells ? ground(heights, g, x, p, hits) : ground(flat, g, x, p, hits);
+        }
         if (top == 0) colTop[x] = static_cast<short>(row);
         // In the own buffer the rows above the last ground top are sky already.
         int limit = ownBuffer ? prevTop : top;
-        for (int r = row - 1; r >= limit; r--) {
+        for (int r = row - 1, p = row * stride + x; r >= limit; r--) {
             p -= stride;
             frame[p] = sky[r];
         }
