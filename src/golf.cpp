@@ -152,6 +152,8 @@ void Golf::flightPerspectiveStep() {
     if (ballMove() == 0 && m_state != 10) {
         holeViewChange();
         wipeLeftToRight();
+        // The controls come back with the next shot, not with the next key.
+        if (!m_perspectiveMenu->isLinked()) showPerspectiveControls();
     }
 }
 
