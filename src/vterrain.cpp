@@ -23,9 +23,8 @@ constexpr int RAY_END = 8176;
 // Columns handed to a thread at a time, and the fewest worth splitting.
 constexpr int COLUMN_CHUNK = 16;
 constexpr int SPLIT_MIN_COLUMNS = 64;
-// The map's side in pixels, and in sixteenths.
+// The map's side in pixels.
 constexpr int MAP_SIDE = 512;
-constexpr int MAP_SIXTEENTHS = MAP_SIDE * 16;
 constexpr signed char MIXED = -1;
 
 int wrappedSum(std::initializer_list<int> values) {
@@ -289,8 +288,7 @@ struct Vterrain::Columns {
             } else {
                 // The ground covers this row: paint rows while it covers the
                 // next, up to the rectangle's top (then the column is full).
-                Hit& hit = hits[n];
-                hit = {X, Z, H, t4 >> 2, rows};
+                int before = rows, t = t4 >> 2;
                 while (Y < H) {
                     if (rows == room) {
                         t4 = END;
@@ -300,8 +298,8 @@ struct Vterrain::Columns {
                     dY += rise;
                     Y += lift;
                 }
-                hit.rows = rows - hit.rows;
-                n += hit.rows > 0;
+                hits[n] = {X, Z, H, t, rows - before};
+                n += rows > before;
                 lift += rise;
                 t4 &= ~MISSED;
             }
@@ -565,12 +563,14 @@ void Vterrain::updatePixelTextures(const int* const* textures) {
     for (int row = 0; whole && row < MAP_SIDE; row++) findPixelTextures(row, textures);
 }
 
-// The point query answers, for a point of a map row, the colour of the last
-// crossing (in table order) that the point lies beyond. Over one pixel the
-// crossings that end left of it are always beyond, and only those whose
-// sideways run reaches into it can change: the pixel shows the colour of the
-// last of the first kind (0 if none) or of one of the second. Where all of
-// these share one texture, that colour stands for the pixel.
+// The point query walks a row's crossings in table order and answers the
+// colour of a crossing the point lies beyond whose successor it does not lie
+// beyond (or the row's last), or 0 when the row's first crossing is not
+// beyond. Over one pixel, a crossing whose sideways run ends left of the
+// pixel is beyond at every point, one that starts right of it at none, and
+// only those that reach into the pixel can go either way. The colours that
+// can answer there are collected; where they all share one texture, one of
+// them stands for the pixel.
 void Vterrain::findPixelTextures(int row, const int* const* textures) {
     VpolyTerrain* g = m_ground.get();
     int start = std::clamp(g->m_rowStart[row], 0, g->m_crossings.length);
@@ -580,24 +580,26 @@ void Vterrain::findPixelTextures(int row, const int* const* textures) {
     auto lo = [](int word) { return std::min(word & 8191, (word & 8191) + (word >> 19)); };
     auto hi = [](int word) { return std::max(word & 8191, (word & 8191) + (word >> 19)); };
     auto color = [](int word) { return static_cast<signed char>((word >> 13) & 63); };
-    // The last crossing always beyond from each pixel on.
-    int last[MAP_SIDE];
-    std::fill(last, last + MAP_SIDE, -1);
-    for (int i = 0; i < count; i++) {
-        int from = (hi(words[i]) + 15) >> 4;
-        if (from < MAP_SIDE) last[from] = std::max(last[from], i);
-    }
+    // The first pixel from which crossing i is beyond at every point.
+    auto always = [&](int i) { return std::min((hi(words[i]) + 15) >> 4, MAP_SIDE); };
+    constexpr signed char NONE = -2;
     signed char* out = m_pixelTextures.a + row * MAP_SIDE;
-    for (int px = 0, before = -1; px < MAP_SIDE; px++) {
-        before = std::max(before, last[px]);
-        out[px] = before < 0 ? 0 : color(words[before]);
-    }
-    for (int i = 0; i < count; i++) {
-        signed char c = color(words[i]);
-        int first = std::max(lo(words[i]) >> 4, 0), final = std::min((hi(words[i]) - 1) >> 4, MAP_SIDE - 1);
-        for (int px = first; px <= final; px++) {
-            if (out[px] != MIXED && textures[out[px]] != textures[c]) out[px] = MIXED;
+    std::fill(out, out + MAP_SIDE, NONE);
+    auto add = [&](int first, int final, signed char c) {
+        for (int px = std::max(first, 0); px <= std::min(final, MAP_SIDE - 1); px++) {
+            if (out[px] == NONE) {
+                out[px] = c;
+            } else if (out[px] != MIXED && textures[out[px]] != textures[c]) {
+                out[px] = MIXED;
+            }
         }
+    };
+    add(0, count > 0 ? always(0) - 1 : MAP_SIDE - 1, 0);
+    for (int i = 0; i < count; i++) {
+        // Beyond everywhere while its successor is not: the walk may end on it.
+        add(always(i), i + 1 < count ? always(i + 1) - 1 : MAP_SIDE - 1, color(words[i]));
+        // Reaching into the pixel: beyond at some of its points.
+        add(lo(words[i]) >> 4, (hi(words[i]) - 1) >> 4, color(words[i]));
     }
 }
 
