@@ -131,7 +131,8 @@ int VpolyTerrain::getHeight(int x, int z) {
     int top = h00 == h10 ? h00 * HEIGHT_STEP : (h10 - h00) * fx + h00 * HEIGHT_STEP;
     if (h00 == h10 && h00 == h01 && h00 == h11) return top;
     int bottom = h01 == h11 ? h01 * HEIGHT_STEP : (h11 - h01) * fx + h01 * HEIGHT_STEP;
-    return top == bottom ? top : top + ((fz * (bottom - top)) >> 12);
+    // In 64 bits: a steep cell's difference times the fraction passes 2^31.
+    return top == bottom ? top : top + static_cast<int>((int64_t(fz) * (bottom - top)) >> 12);
 }
 
 int VpolyTerrain::getTexture(int x, int z) {
