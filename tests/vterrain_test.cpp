@@ -234,6 +234,12 @@ TEST_F(VterrainTest, PartialRendersReadColumnTopsAndRewriteThemOnlyFromRowZero) 
     EXPECT_EQ(std::vector<short>(v->m_colTop.a, v->m_colTop.a + W), tops);
     for (int x = 100; x < 300; x++) ASSERT_EQ(px[149 * W + x], full[149 * W + x]);
 
+    // A thin strip at the bottom: samples fill the columns up to its top and
+    // keep their own colours and depths.
+    std::fill(px.a, px.a + W * H, 0);
+    v->drawTerrain(px, W, H, 0, H - 6, W, H);
+    for (int i = (H - 6) * W; i < W * H; i++) ASSERT_EQ(px[i], full[i]) << i;
+
     // From row 0 the tops of the rectangle's columns are remade.
     std::fill(v->m_colTop.a, v->m_colTop.a + W, 0);
     v->drawTerrain(px, W, H, 100, 0, 300, H);
