@@ -19,8 +19,12 @@
 
 #include "MixerSound.h"
 #include "MyView.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
+using test_support::onPath;
+using test_support::pause;
+using test_support::spawn;
 
 namespace {
 
@@ -92,10 +96,6 @@ TEST(DesktopSound, ChunksLoadOncePerNameAndPlayOnFreeChannels) {
     fs::remove_all(dir);
 }
 
-bool onPath(const char* program) {
-    std::string command = std::string("command -v ") + program + " > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 struct Rgb {
     int width = 0, height = 0;
@@ -312,26 +312,6 @@ TEST_F(DesktopView, InputBecomesTouchesAndKeyCodes) {
     EXPECT_EQ(keys(), "*4\5");
 }
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Starts a program with its output into a file; its process id, or -1.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log) {
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> all = env;
-    for (char** e = environ; *e; e++) all.push_back(*e);
-    for (const std::string& e : all) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
-}
 
 // Waits at most timeoutMs for the process to end; its exit status, or -1.
 int finished(pid_t pid, int timeoutMs) {

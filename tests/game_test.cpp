@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "TestSupport.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
 #include "SoundLog.h"
@@ -38,21 +39,9 @@ public:
 
 class GameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("golf_game_" + std::to_string(getpid()));
-        fs::create_directories(m_dir / "prefs");
-        m_savedDir = InputStream::m_resourceDir;
-        InputStream::m_resourceDir = GOLF_DATA_DIR;
-        Vdisplay::m_prefsDir = (m_dir / "prefs").string();
-        Vdisplay::m_player = &m_sounds;
-        Vdisplay::forgetSounds();
-    }
     void TearDown() override {
         if (m_game) m_game->removeAllStar();
         m_game = nullptr;
-        Vdisplay::m_player = nullptr;
-        InputStream::m_resourceDir = m_savedDir;
-        fs::remove_all(m_dir);
     }
 
     // Plays the script on hole `hole` of `course`; the game stays for inspection.
@@ -81,9 +70,9 @@ protected:
         return static_cast<int>(std::sqrt(dx * dx + dz * dz));
     }
 
-    fs::path m_dir;
-    std::string m_savedDir;
     SoundLog m_sounds;
+    test_support::GameFolders m_folders{"golf_game_", "prefs", &m_sounds};
+    const fs::path& m_dir = m_folders.m_dir;
     ref<TestGolf> m_game;
     std::function<void(TestGolf&)> m_place;
 };

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "TestSupport.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
 #include "SoundLog.h"
@@ -130,21 +131,7 @@ ref<Vmenu> newGameMenu(Golf& g) {
 
 class MenusTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("golf_menus_" + std::to_string(getpid()));
-        fs::create_directories(m_dir / "prefs");
-        m_savedDir = InputStream::m_resourceDir;
-        InputStream::m_resourceDir = GOLF_DATA_DIR;
-        Vdisplay::m_prefsDir = (m_dir / "prefs").string();
-        Vdisplay::m_player = &m_sounds;
-        Vdisplay::forgetSounds();
-    }
-    void TearDown() override {
-        forget();
-        Vdisplay::m_player = nullptr;
-        InputStream::m_resourceDir = m_savedDir;
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { forget(); }
     void forget() {
         if (m_game) m_game->removeAllStar();
         m_game = nullptr;
@@ -199,9 +186,9 @@ protected:
         return last;
     }
 
-    fs::path m_dir;
-    std::string m_savedDir;
     SoundLog m_sounds;
+    test_support::GameFolders m_folders{"golf_menus_", "prefs", &m_sounds};
+    const fs::path& m_dir = m_folders.m_dir;
     ref<ProbeGolf> m_game;
     std::function<void(ProbeGolf&, int64_t)> m_probe;
     std::vector<std::pair<int64_t, std::string>> m_seen;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 
+#include "TestSupport.h"
 #include "ComputerGolfer.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
@@ -35,20 +36,6 @@ struct Rounds {
 
 class RobotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("golf_robot_" + std::to_string(getpid()));
-        fs::create_directories(m_dir);
-        m_savedDir = InputStream::m_resourceDir;
-        InputStream::m_resourceDir = GOLF_DATA_DIR;
-        Vdisplay::m_prefsDir = m_dir.string();
-        Vdisplay::m_player = &m_sounds;
-        Vdisplay::forgetSounds();
-    }
-    void TearDown() override {
-        Vdisplay::m_player = nullptr;
-        InputStream::m_resourceDir = m_savedDir;
-        fs::remove_all(m_dir);
-    }
 
     // Looks at the game before the golfer does, each turn.
     using Watcher = std::function<void(Golf&, ComputerGolfer&)>;
@@ -107,9 +94,9 @@ protected:
 
     static int prefAt(const Array<signed char>& p, int offset) { return (p[offset] & 255) + 256 * (p[offset + 1] & 255); }
 
-    fs::path m_dir;
-    std::string m_savedDir;
     SilentSound m_sounds;
+    test_support::GameFolders m_folders{"golf_robot_", "", &m_sounds};
+    const fs::path& m_dir = m_folders.m_dir;
 };
 
 TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
