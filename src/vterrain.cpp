@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "Vilib.h"
 #include "Vpicture.h"
 #include "VpolyTerrain.h"
@@ -130,17 +134,46 @@ ref<VpolyTerrain> queryCopy(const ref<VpolyTerrain>& g) {
 struct HeightField {
     static constexpr uint32_t BOUND = (VpolyTerrain::CELLS - 1) << 16;  // x and z of the cells
     const unsigned char* cells = nullptr;
+    const unsigned char* tops = nullptr;  // the highest corner of each cell
     int outside = 0;
 
     int at(int x, int z) const {
         uint32_t ux = static_cast<uint32_t>(x), uz = static_cast<uint32_t>(z);
         if (std::max(ux, uz) >= BOUND) return outside;
-        const unsigned char* c = cells + ((uz >> 8 & 0xFF00u) | ux >> 16);
+        return inside(ux, uz, cell(ux, uz));
+    }
+
+    // The height at (x, z), or y itself where the cell's highest corner is
+    // not above y (then the ground is not either): most of a ray's steps
+    // pass above the ground, and they need no interpolation.
+    int atOrUnder(int x, int z, int y) const {
+        uint32_t ux = static_cast<uint32_t>(x), uz = static_cast<uint32_t>(z);
+        if (std::max(ux, uz) >= BOUND) return outside;
+        uint32_t c = cell(ux, uz);
+        if (y >= tops[c] << 12) return y;
+        return inside(ux, uz, c);
+    }
+
+    static uint32_t cell(uint32_t ux, uint32_t uz) { return (uz >> 8 & 0xFF00u) | ux >> 16; }
+
+    int inside(uint32_t ux, uint32_t uz, uint32_t cell) const {
+        const unsigned char* c = cells + cell;
         int h00 = c[0], h10 = c[1], h01 = c[256], h11 = c[257];
         int fx = static_cast<int>(ux >> 4 & 4095), fz = static_cast<int>(uz >> 4 & 4095);
         int top = (h10 - h00) * fx + (h00 << 12);
         int bottom = (h11 - h01) * fx + (h01 << 12);
         return top + static_cast<int>((int64_t(fz) * (bottom - top)) >> 12);
+    }
+
+    // The highest corner of every cell but those of the last row and column
+    // (the ray reads those as off the map).
+    static void findTops(const unsigned char* cells, unsigned char* tops) {
+        constexpr int N = VpolyTerrain::CELLS;
+        for (int z = 0; z + 1 < N; z++) {
+            const unsigned char* a = cells + z * N;
+            const unsigned char* b = a + N;
+            for (int x = 0; x + 1 < N; x++) tops[z * N + x] = std::max(std::max(a[x], a[x + 1]), std::max(b[x], b[x + 1]));
+        }
     }
 };
 
@@ -148,18 +181,27 @@ struct HeightField {
 struct FlatGround {
     int outside = 0;
     int at(int, int) const { return outside; }
+    int atOrUnder(int, int, int) const { return outside; }
 };
 
 // The texel's colour brightened by amount (17.15, clamped to +-0.5), as the
 // map's shade gives it: each channel h becomes h + ((h * amount) >> 15),
 // that is (h * (1 + amount)) >> 15, at most 255 (never below 0).
 uint32_t shaded(int texel, int amount) {
-    uint32_t f = static_cast<uint32_t>(std::clamp(amount, -16384, 16384) + 32768);
-    uint32_t t = static_cast<uint32_t>(texel);
-    uint32_t r = std::min(((t >> 16 & 255) * f) >> 15, 255u);
-    uint32_t g = std::min(((t >> 8 & 255) * f) >> 15, 255u);
-    uint32_t b = std::min(((t & 255) * f) >> 15, 255u);
+    int f = std::clamp(amount, -16384, 16384) + 32768;
+#ifdef __SSE2__
+    // All four channels at once: (2h * f) >> 16 is (h * f) >> 15, and
+    // packing to bytes holds them at 255.
+    __m128i h = _mm_unpacklo_epi8(_mm_cvtsi32_si128(texel), _mm_setzero_si128());
+    __m128i p = _mm_mulhi_epu16(_mm_add_epi16(h, h), _mm_set1_epi16(static_cast<short>(f)));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p))) & 0xFFFFFFu;
+#else
+    uint32_t t = static_cast<uint32_t>(texel), uf = static_cast<uint32_t>(f);
+    uint32_t r = std::min(((t >> 16 & 255) * uf) >> 15, 255u);
+    uint32_t g = std::min(((t >> 8 & 255) * uf) >> 15, 255u);
+    uint32_t b = std::min(((t & 255) * uf) >> 15, 255u);
     return r << 16 | g << 8 | b;
+#endif
 }
 
 }  // namespace
@@ -184,10 +226,16 @@ struct Vterrain::Columns {
     FlatGround flat;
     const int* textures[Vpolyn::MAX_COLORS] = {};  // by colour index
     std::vector<Array<int>> held;                  // keeps those pixels alive meanwhile
+    std::vector<unsigned char> cellTops;
 
     void prepare(const ref<VpolyTerrain>& g, const ref<Vilib>& lib) {
         bool whole = g->m_heights.length == VpolyTerrain::CELLS * VpolyTerrain::CELLS;
         heights.cells = whole ? reinterpret_cast<const unsigned char*>(g->m_heights.a) : nullptr;
+        if (whole) {
+            cellTops.resize(g->m_heights.length);
+            HeightField::findTops(heights.cells, cellTops.data());
+            heights.tops = cellTops.data();
+        }
         heights.outside = flat.outside = g->m_outsideHeight;
         for (int i = 0; i < Vpolyn::MAX_COLORS; i++) textures[i] = plainTexture();
         for (int i = 0; i < g->m_ncolors && i < Vpolyn::MAX_COLORS; i++) textures[i] = texture(g, lib, i);
@@ -262,7 +310,7 @@ struct Vterrain::Columns {
             X += dX;
             Z += dZ;
             Y += dY;
-            int H = ground.at(X, Z);
+            int H = ground.atOrUnder(X, Z, Y);
             int d = H - Y;
             if (d <= 0) {
                 // Above the ground: stride out further after two misses running.
