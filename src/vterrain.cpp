@@ -166,14 +166,18 @@ struct HeightField {
     }
 
     // The highest corner of every cell but those of the last row and column
-    // (the ray reads those as off the map).
-    static void findTops(const unsigned char* cells, unsigned char* tops) {
+    // (the ray reads those as off the map). Rows run into the next in one
+    // pass, which gives the unused last column a value too. Out of line, so
+    // that the compiler keeps the two arrays apart and takes 16 cells at once.
+    __attribute__((noinline)) static void findTops(const unsigned char* __restrict cells, unsigned char* __restrict tops) {
         constexpr int N = VpolyTerrain::CELLS;
-        for (int z = 0; z + 1 < N; z++) {
-            const unsigned char* a = cells + z * N;
-            const unsigned char* b = a + N;
-            for (int x = 0; x + 1 < N; x++) tops[z * N + x] = std::max(std::max(a[x], a[x + 1]), std::max(b[x], b[x + 1]));
-        }
+        for (int i = 0; i < (N - 2) * N; i++) tops[i] = highestCorner(cells + i);
+        for (int i = (N - 2) * N; i < (N - 1) * N - 1; i++) tops[i] = highestCorner(cells + i);
+    }
+
+    static unsigned char highestCorner(const unsigned char* c) {
+        constexpr int N = VpolyTerrain::CELLS;
+        return std::max(std::max(c[0], c[1]), std::max(c[N], c[N + 1]));
     }
 };
 
@@ -306,11 +310,15 @@ struct Vterrain::Columns {
         int dY = -4 * (bottom - hz);
         int lift = 4 * RAY_START, rise = 4, t4 = 4 * RAY_START | MISSED;
         int rows = 0, n = 0;
-        do {
+        int H = 0;
+        auto step = [&] {
             X += dX;
             Z += dZ;
             Y += dY;
-            int H = ground.atOrUnder(X, Z, Y);
+            H = ground.atOrUnder(X, Z, Y);
+        };
+        step();
+        for (;;) {
             int d = H - Y;
             if (d <= 0) {
                 // Above the ground: stride out further after two misses running.
@@ -322,6 +330,19 @@ struct Vterrain::Columns {
                     dZ *= 2;
                 }
                 t4 |= MISSED;
+                if (rise == MOST_RISE) {
+                    // At the longest stride a miss only adds to the distances:
+                    // run on while the ray stays above the ground.
+                    do {
+                        t4 += MOST_RISE;
+                        if (t4 >= END) break;
+                        step();
+                        if (H > Y) break;
+                        lift += MOST_RISE;
+                    } while (true);
+                    if (t4 >= END) break;
+                    continue;
+                }
             } else if (rise > 4 && d > lift) {
                 // Sunk deeper than a row: back up and take smaller steps.
                 X -= dX;
@@ -352,7 +373,9 @@ struct Vterrain::Columns {
                 t4 &= ~MISSED;
             }
             t4 += rise;
-        } while (t4 < END);
+            if (t4 >= END) break;
+            step();
+        }
         painted = rows;
         return n;
     }
