@@ -357,18 +357,15 @@ struct Vterrain::Columns {
             } else {
                 // The ground covers this row: paint rows while it covers the
                 // next, up to the rectangle's top (then the column is full).
-                int before = rows, t = t4 >> 2;
-                while (Y < H) {
-                    if (rows == room) {
-                        t4 = END;
-                        break;
-                    }
+                if (rows == room) break;
+                int before = rows;
+                do {
                     rows++;
                     dY += rise;
                     Y += lift;
-                }
-                hits[n] = {X, Z, H, t, rows - before};
-                n += rows > before;
+                } while (Y < H && rows < room);
+                hits[n++] = {X, Z, H, t4 >> 2, rows - before};
+                if (Y < H) break;
                 lift += rise;
                 t4 &= ~MISSED;
             }
