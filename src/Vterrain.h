@@ -57,6 +57,9 @@ public:
 
     // Threads that share the columns of a large render (1: the game thread alone).
     static int m_threads;
+    // Whether ground pixels are worked out eight at a time where the
+    // processor can (the same pixels either way).
+    static bool m_vectorPaint;
 
     ref<VpolyTerrain> m_ground;
     int m_heading = 0;
@@ -71,15 +74,19 @@ public:
 
 private:
     struct Columns;
-    // Per map pixel, a colour index whose texture every point of the pixel
-    // shows, row by row; -1 where the pixel holds more than one texture.
-    // Remade when the map or its textures change.
+    // The map's distinct textures side by side (64 x 64 texels each: a
+    // texture's slot is its place here), the slot of each colour index, and
+    // per map pixel, row by row, the slot of the texture every point of the
+    // pixel shows; -1 where the pixel holds more than one texture. Remade
+    // when the map or its textures change.
+    std::vector<int> m_textureAtlas;
+    std::vector<signed char> m_textureSlots;
     Array<signed char> m_pixelTextures;
     ref<VpolyTerrain> m_pixelTexturesMap;
     int m_pixelTexturesStamp = 0;
     std::vector<const int*> m_pixelTexturesSeen;  // the decoded texture of each colour index
     void updatePixelTextures(const int* const* textures);
-    void findPixelTextures(int row, const int* const* textures);
+    void findPixelTextures(int row);
     void setAngle(int a);
     int groundHeight(int x, int z);
     int cameraStamp() const;

@@ -11,6 +11,11 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+// Eight ground pixels at a time on processors with AVX2, chosen at run time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define GROUND_VECTORS 1
+#include <immintrin.h>
+#endif
 
 #include "Vilib.h"
 #include "Vpicture.h"
@@ -108,6 +113,15 @@ private:
 ColumnThreads& columnThreads() {
     static ColumnThreads threads;
     return threads;
+}
+
+bool eightLanes() {
+#ifdef GROUND_VECTORS
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
 }
 
 int defaultThreads() {
@@ -211,6 +225,7 @@ uint32_t shaded(int texel, int amount) {
 }  // namespace
 
 int Vterrain::m_threads = defaultThreads();
+bool Vterrain::m_vectorPaint = true;
 
 // One render of a rectangle: what every column reads, and the decoded
 // texture of every colour the map uses (decoded before the columns start,
@@ -225,7 +240,10 @@ struct Vterrain::Columns {
     const int* sky = nullptr;
     bool ownBuffer = false;
     int waterIndex = 0;
-    const signed char* pixelTextures = nullptr;
+    const signed char* pixelTextures = nullptr;  // slots per map pixel
+    const int* atlas = nullptr;
+    const signed char* slots = nullptr;  // by colour index
+    bool vectorPaint = false;
     HeightField heights;  // cells null without a height map
     FlatGround flat;
     const int* textures[Vpolyn::MAX_COLORS] = {};  // by colour index
@@ -263,34 +281,41 @@ struct Vterrain::Columns {
             : row(g->m_cacheRow), left(g->m_cacheLeft), right(g->m_cacheRight), color(g->m_cacheColor) {}
     };
 
-    // A colour index with the texture at ray point (X, Z): the water off the
-    // map, the pixel's where one texture covers it, else the map's point
+    // The texture slot at ray point (X, Z): the water's off the map, the
+    // pixel's where one texture covers it, else that of the map's point
     // query, answered by its one-interval cache where it can.
-    int colorAt(VpolyTerrain* g, Cache& cache, int X, int Z) const {
-        if (static_cast<uint32_t>(X) > 0xFFFFFFu || static_cast<uint32_t>(Z) > 0xFFFFFFu) return waterIndex;
+    int slotAt(VpolyTerrain* g, Cache& cache, int X, int Z) const {
+        if (static_cast<uint32_t>(X) > 0xFFFFFFu || static_cast<uint32_t>(Z) > 0xFFFFFFu) return slots[waterIndex];
         int known = pixelTextures[(Z >> 15) * MAP_SIDE + (X >> 15)];
         if (known != MIXED) return known;
         int q = X >> 11;
-        if ((Z >> 15) == cache.row && cache.left <= q && q < cache.right) return cache.color;
+        if ((Z >> 15) == cache.row && cache.left <= q && q < cache.right) return slots[cache.color];
         int color = g->getXy2(X, Z) & (Vpolyn::MAX_COLORS - 1);
         cache = Cache(g);
-        return color;
+        return slots[color];
     }
 
     // The ground pixel at ray point (X, Z) with ground height H, distance t.
     template <class Ground>
     int groundPixel(const Ground& ground, VpolyTerrain* g, Cache& cache, int X, int Z, int H, int t) const {
-        int texel = textures[colorAt(g, cache, X, Z)][((Z >> 13) & 63) * TEXTURE_SIDE + ((X >> 13) & 63)];
+        int texel = atlas[slotAt(g, cache, X, Z) * TEXTURE_SIDE * TEXTURE_SIDE + ((Z >> 13) & 63) * TEXTURE_SIDE +
+                          ((X >> 13) & 63)];
         // Ground falling away to the south-east is lit, rising ground shaded.
         int s = (H - ground.at(X + 32768, Z + 32768)) >> 1;
         return static_cast<int>(shaded(texel, s) | (static_cast<uint32_t>(t >> 5) << 24));
     }
 
-    // A ground sample of a column: the ray point, its ground height and
-    // distance, and how many rows it paints.
+    // A ground sample of a column: the ray point, its ground height, and
+    // its distance t with, above it, how many rows it paints (views are
+    // under 32768 rows: their column tops are shorts).
     struct Hit {
-        int X, Z, H, t, rows;
+        int X, Z, H, tRows;
+        int t() const { return tRows & 0xFFFF; }
+        int rows() const { return tRows >> 16; }
     };
+    static_assert(sizeof(Hit) == 16, "eight samples are read as four pairs");
+    // Samples worked out at once, and the room kept after a column's last.
+    static constexpr int LANES = 8;
 
     // Marches the ray of column x upwards from row bottom, noting in hits
     // the ground samples that paint rows; returns their number, and in
@@ -364,7 +389,7 @@ struct Vterrain::Columns {
                     dY += rise;
                     Y += lift;
                 } while (Y < H && rows < room);
-                hits[n++] = {X, Z, H, t4 >> 2, rows - before};
+                hits[n++] = {X, Z, H, t4 >> 2 | (rows - before) << 16};
                 if (Y < H) break;
                 lift += rise;
                 t4 &= ~MISSED;
@@ -384,13 +409,108 @@ struct Vterrain::Columns {
         Cache cache(g);
         for (int i = 0; i < n; i++) {
             const Hit& h = hits[i];
-            int pixel = groundPixel(ground, g, cache, h.X, h.Z, h.H, h.t);
-            for (int r = 0; r < h.rows; r++) {
-                p -= stride;
-                frame[p] = pixel;
-            }
+            paintRows(groundPixel(ground, g, cache, h.X, h.Z, h.H, h.t()), h.rows(), p);
         }
     }
+
+    void paintRows(int pixel, int rows, int& p) const {
+        for (int r = 0; r < rows; r++) {
+            p -= stride;
+            frame[p] = pixel;
+        }
+    }
+
+#ifdef GROUND_VECTORS
+    void paint(const HeightField& ground, VpolyTerrain* g, const Hit* hits, int n, int p) const {
+        if (!vectorPaint) {
+            paint<HeightField>(ground, g, hits, n, p);
+            return;
+        }
+        Cache cache(g);
+        alignas(32) int pixels[LANES];
+        for (int i = 0; i < n; i += LANES) {
+            groundPixels(g, cache, hits + i, n - i, pixels);
+            for (int k = 0; k < std::min(LANES, n - i); k++) paintRows(pixels[k], hits[i + k].rows(), p);
+        }
+    }
+
+    __attribute__((target("avx2"))) static __m256i all(int v) { return _mm256_set1_epi32(v); }
+
+    // groundPixel of eight samples at once (those from count on are only
+    // room: their pixels are not used).
+    __attribute__((target("avx2"))) void groundPixels(VpolyTerrain* g, Cache& cache, const Hit* h, int count,
+                                                      int* pixels) const {
+        // Four samples' fields to eight lanes of each field; lane k holds
+        // sample ORDER[k].
+        static constexpr int ORDER[LANES] = {0, 2, 4, 6, 1, 3, 5, 7};
+        const __m256i* four = reinterpret_cast<const __m256i*>(h);
+        __m256i a0 = _mm256_loadu_si256(four), a1 = _mm256_loadu_si256(four + 1);
+        __m256i a2 = _mm256_loadu_si256(four + 2), a3 = _mm256_loadu_si256(four + 3);
+        __m256i xz0 = _mm256_unpacklo_epi32(a0, a1), ht0 = _mm256_unpackhi_epi32(a0, a1);
+        __m256i xz1 = _mm256_unpacklo_epi32(a2, a3), ht1 = _mm256_unpackhi_epi32(a2, a3);
+        __m256i X = _mm256_unpacklo_epi64(xz0, xz1), Z = _mm256_unpackhi_epi64(xz0, xz1);
+        __m256i H = _mm256_unpacklo_epi64(ht0, ht1), T = _mm256_unpackhi_epi64(ht0, ht1);
+
+        // The texture slot: the pixel's, the water's off the map, the point
+        // query's in pixels of more than one texture.
+        __m256i offMap = _mm256_cmpgt_epi32(_mm256_srli_epi32(_mm256_or_si256(X, Z), 24), _mm256_setzero_si256());
+        __m256i pixel = _mm256_add_epi32(_mm256_slli_epi32(_mm256_srai_epi32(Z, 15), 9), _mm256_srai_epi32(X, 15));
+        __m256i word = _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixelTextures),
+                                              _mm256_andnot_si256(offMap, pixel), 1);
+        __m256i slot = _mm256_srai_epi32(_mm256_slli_epi32(word, 24), 24);
+        slot = _mm256_blendv_epi8(slot, all(slots[waterIndex]), offMap);
+        int mixed = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(slot, all(MIXED))));
+        if (mixed) {
+            alignas(32) int lanes[LANES];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), slot);
+            for (int k = 0; k < LANES; k++) {
+                const Hit& s = h[ORDER[k]];
+                if (mixed >> k & 1) lanes[k] = ORDER[k] < count ? slotAt(g, cache, s.X, s.Z) : 0;
+            }
+            slot = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+        }
+        __m256i texelAt = _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(Z, 7), all(63 * TEXTURE_SIDE)),
+                                           _mm256_and_si256(_mm256_srli_epi32(X, 13), all(63)));
+        __m256i texel = _mm256_i32gather_epi32(atlas, _mm256_add_epi32(_mm256_slli_epi32(slot, 12), texelAt), 4);
+
+        // The ground height half a cell south-east, as HeightField::at.
+        __m256i x = _mm256_add_epi32(X, all(32768)), z = _mm256_add_epi32(Z, all(32768));
+        __m256i off = _mm256_cmpgt_epi32(_mm256_srli_epi32(_mm256_max_epu32(x, z), 16), all(VpolyTerrain::CELLS - 2));
+        __m256i cell = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(z, 8), all(0xFF00)), _mm256_srli_epi32(x, 16));
+        cell = _mm256_andnot_si256(off, cell);
+        const int* cells = reinterpret_cast<const int*>(heights.cells);
+        __m256i upper = _mm256_i32gather_epi32(cells, cell, 1);
+        // The lower corners as the top half of a word, which ends inside the map.
+        __m256i lower = _mm256_i32gather_epi32(cells, _mm256_add_epi32(cell, all(VpolyTerrain::CELLS - 2)), 1);
+        __m256i h00 = _mm256_and_si256(upper, all(255)), h10 = _mm256_and_si256(_mm256_srli_epi32(upper, 8), all(255));
+        __m256i h01 = _mm256_and_si256(_mm256_srli_epi32(lower, 16), all(255)), h11 = _mm256_srli_epi32(lower, 24);
+        __m256i fx = _mm256_and_si256(_mm256_srli_epi32(x, 4), all(4095));
+        __m256i fz = _mm256_and_si256(_mm256_srli_epi32(z, 4), all(4095));
+        __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(h10, h00), fx), _mm256_slli_epi32(h00, 12));
+        __m256i bottom = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(h11, h01), fx), _mm256_slli_epi32(h01, 12));
+        // (fz * (bottom - top)) >> 12 in 32 bits: the difference taken as
+        // whole steps of 4096 and a remainder.
+        __m256i diff = _mm256_sub_epi32(bottom, top);
+        __m256i steps = _mm256_mullo_epi32(fz, _mm256_srai_epi32(diff, 12));
+        __m256i rest = _mm256_srli_epi32(_mm256_mullo_epi32(fz, _mm256_and_si256(diff, all(4095))), 12);
+        __m256i below = _mm256_add_epi32(top, _mm256_add_epi32(steps, rest));
+        below = _mm256_blendv_epi8(below, all(heights.outside), off);
+
+        // Shading: f = 1 + s (17.15) with s clamped to +-0.5, each texel's
+        // channels times f as in shaded().
+        __m256i s = _mm256_srai_epi32(_mm256_sub_epi32(H, below), 1);
+        __m256i f = _mm256_add_epi32(_mm256_min_epi32(_mm256_max_epi32(s, all(-16384)), all(16384)), all(32768));
+        __m256i f2 = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+        __m256i zero = _mm256_setzero_si256();
+        __m256i low = _mm256_unpacklo_epi8(texel, zero), high = _mm256_unpackhi_epi8(texel, zero);
+        low = _mm256_mulhi_epu16(_mm256_add_epi16(low, low), _mm256_unpacklo_epi32(f2, f2));
+        high = _mm256_mulhi_epu16(_mm256_add_epi16(high, high), _mm256_unpackhi_epi32(f2, f2));
+        __m256i rgb = _mm256_and_si256(_mm256_packus_epi16(low, high), all(0xFFFFFF));
+        __m256i depth = _mm256_slli_epi32(_mm256_srli_epi32(_mm256_and_si256(T, all(0xFFFF)), 5), 24);
+        __m256i out = _mm256_permutevar8x32_epi32(_mm256_or_si256(rgb, depth), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), out);
+    }
+#endif
 
     // The ground rows of column x painted upwards from frame index p;
     // returns how many.
@@ -422,7 +542,7 @@ struct Vterrain::Columns {
 
     // Columns left .. right - 1, querying map g (each thread its own copy).
     void columns(VpolyTerrain* g, int left, int right) const {
-        std::vector<Hit> hits(bottom - top + 1);
+        std::vector<Hit> hits(bottom - top + 1 + LANES);
         for (int x = left; x < right; x++) column(g, x, hits.data());
     }
 };
@@ -594,6 +714,9 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
         c.prepare(m_ground, m_texLib);
         updatePixelTextures(c.textures);
         c.pixelTextures = m_pixelTextures.a;
+        c.atlas = m_textureAtlas.data();
+        c.slots = m_textureSlots.data();
+        c.vectorPaint = m_vectorPaint && eightLanes();
     }
 
     int threads = std::max(1, m_threads);
@@ -625,10 +748,22 @@ void Vterrain::updatePixelTextures(const int* const* textures) {
     m_pixelTexturesMap = m_ground;
     m_pixelTexturesStamp = g->m_checksum;
     m_pixelTexturesSeen = seen;
-    m_pixelTextures = Array<signed char>(MAP_SIDE * MAP_SIDE);
+    std::vector<const int*> distinct;
+    m_textureAtlas.clear();
+    m_textureSlots.assign(Vpolyn::MAX_COLORS, 0);
+    for (int i = 0; i < Vpolyn::MAX_COLORS; i++) {
+        auto slot = std::find(distinct.begin(), distinct.end(), textures[i]) - distinct.begin();
+        if (slot == static_cast<long>(distinct.size())) {
+            distinct.push_back(textures[i]);
+            m_textureAtlas.insert(m_textureAtlas.end(), textures[i], textures[i] + TEXTURE_SIDE * TEXTURE_SIDE);
+        }
+        m_textureSlots[i] = static_cast<signed char>(slot);
+    }
+    // Eight pixels at a time are read as words: room for the last one's.
+    m_pixelTextures = Array<signed char>(MAP_SIDE * MAP_SIDE + 3);
     std::fill(m_pixelTextures.a, m_pixelTextures.a + m_pixelTextures.length, MIXED);
     bool whole = g->m_widthFx == MAP_SIDE << 15 && g->m_heightFx == MAP_SIDE << 15 && g->m_rowStart.length > MAP_SIDE;
-    for (int row = 0; whole && row < MAP_SIDE; row++) findPixelTextures(row, textures);
+    for (int row = 0; whole && row < MAP_SIDE; row++) findPixelTextures(row);
 }
 
 // The point query walks a row's crossings in table order and answers the
@@ -637,9 +772,9 @@ void Vterrain::updatePixelTextures(const int* const* textures) {
 // beyond. Over one pixel, a crossing whose sideways run ends left of the
 // pixel is beyond at every point, one that starts right of it at none, and
 // only those that reach into the pixel can go either way. The colours that
-// can answer there are collected; where they all share one texture, one of
-// them stands for the pixel.
-void Vterrain::findPixelTextures(int row, const int* const* textures) {
+// can answer there are collected; where they all share one texture, its
+// slot stands for the pixel.
+void Vterrain::findPixelTextures(int row) {
     VpolyTerrain* g = m_ground.get();
     int start = std::clamp(g->m_rowStart[row], 0, g->m_crossings.length);
     int end = std::clamp(g->m_rowStart[row + 1], start, g->m_crossings.length);
@@ -647,27 +782,27 @@ void Vterrain::findPixelTextures(int row, const int* const* textures) {
     int count = end - start;
     auto lo = [](int word) { return std::min(word & 8191, (word & 8191) + (word >> 19)); };
     auto hi = [](int word) { return std::max(word & 8191, (word & 8191) + (word >> 19)); };
-    auto color = [](int word) { return static_cast<signed char>((word >> 13) & 63); };
+    auto slot = [this](int word) { return m_textureSlots[(word >> 13) & 63]; };
     // The first pixel from which crossing i is beyond at every point.
     auto always = [&](int i) { return std::min((hi(words[i]) + 15) >> 4, MAP_SIDE); };
     constexpr signed char NONE = -2;
     signed char* out = m_pixelTextures.a + row * MAP_SIDE;
     std::fill(out, out + MAP_SIDE, NONE);
-    auto add = [&](int first, int final, signed char c) {
+    auto add = [&](int first, int final, signed char s) {
         for (int px = std::max(first, 0); px <= std::min(final, MAP_SIDE - 1); px++) {
             if (out[px] == NONE) {
-                out[px] = c;
-            } else if (out[px] != MIXED && textures[out[px]] != textures[c]) {
+                out[px] = s;
+            } else if (out[px] != s) {
                 out[px] = MIXED;
             }
         }
     };
-    add(0, count > 0 ? always(0) - 1 : MAP_SIDE - 1, 0);
+    add(0, count > 0 ? always(0) - 1 : MAP_SIDE - 1, m_textureSlots[0]);
     for (int i = 0; i < count; i++) {
         // Beyond everywhere while its successor is not: the walk may end on it.
-        add(always(i), i + 1 < count ? always(i + 1) - 1 : MAP_SIDE - 1, color(words[i]));
+        add(always(i), i + 1 < count ? always(i + 1) - 1 : MAP_SIDE - 1, slot(words[i]));
         // Reaching into the pixel: beyond at some of its points.
-        add(lo(words[i]) >> 4, (hi(words[i]) - 1) >> 4, color(words[i]));
+        add(lo(words[i]) >> 4, (hi(words[i]) - 1) >> 4, slot(words[i]));
     }
 }
 
