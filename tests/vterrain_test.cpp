@@ -43,10 +43,14 @@ class VterrainTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_savedThreads = Vterrain::m_threads;
+        m_savedLanes = Vterrain::m_vectorPaint;
         Vterrain::m_threads = 1;
         m_lib = view3d::memoryLibrary();
     }
-    void TearDown() override { Vterrain::m_threads = m_savedThreads; }
+    void TearDown() override {
+        Vterrain::m_threads = m_savedThreads;
+        Vterrain::m_vectorPaint = m_savedLanes;
+    }
 
     ref<Vterrain> view(ref<VpolyTerrain> map, bool ownBuffer = true) {
         ref<Vterrain> v = new Vterrain(W, H, ownBuffer);
@@ -73,7 +77,25 @@ protected:
         return out;
     }
 
+    // A render one column and one pixel at a time, then the same with the
+    // columns over threads and the pixels eight at a time: the same pixels.
+    void expectEveryWayAlike(ref<Vterrain> v, const std::string& what) {
+        Vterrain::m_threads = 1;
+        Vterrain::m_vectorPaint = false;
+        std::vector<int> single = freshRender(v);
+        struct Way {
+            int threads;
+            bool lanes;
+        };
+        for (Way way : {Way{1, true}, Way{2, true}, Way{3, false}}) {
+            Vterrain::m_threads = way.threads;
+            Vterrain::m_vectorPaint = way.lanes;
+            ASSERT_EQ(freshRender(v), single) << what << ": " << way.threads << " threads, lanes " << way.lanes;
+        }
+    }
+
     int m_savedThreads = 1;
+    bool m_savedLanes = true;
     ref<Vilib> m_lib;
 };
 
@@ -311,16 +333,17 @@ TEST_F(VterrainTest, ObjectsHideBehindHillsAndCastShadows) {
     screen->removeAllStar();
 }
 
-TEST_F(VterrainTest, ThreadsGiveTheSamePixels) {
+TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixels) {
     ref<Vterrain> v = view(view3d::hillyMap(m_lib));
-    v->setWxhz(256 * PX, 5 * PX, 300 * PX);
-    for (int heading : {0, 3000, 9000, 20000, 27000}) {
-        v->setHeading(heading);
-        Vterrain::m_threads = 1;
-        std::vector<int> single = freshRender(v);
-        for (int threads : {2, 3}) {
-            Vterrain::m_threads = threads;
-            ASSERT_EQ(freshRender(v), single) << heading << " " << threads;
+    // In the middle, and at the map's corner looking out over the water.
+    struct Camera {
+        int x, z;
+    };
+    for (Camera c : {Camera{256, 300}, Camera{500, 20}}) {
+        v->setWxhz(c.x * PX, 5 * PX, c.z * PX);
+        for (int heading : {0, 3000, 9000, 20000, 27000}) {
+            v->setHeading(heading);
+            expectEveryWayAlike(v, std::to_string(c.x) + "," + std::to_string(c.z) + " heading " + std::to_string(heading));
         }
     }
 }
@@ -345,8 +368,8 @@ TEST_F(VterrainTest, AMapReadAgainIsSeenAnew) {
     EXPECT_EQ(freshRender(fresh), after);
 }
 
-// On a course map the columns split over threads give the same pixels too.
-TEST_F(VterrainTest, ThreadsGiveTheSamePixelsOnACourseMap) {
+// On a course map too.
+TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixelsOnACourseMap) {
     std::string dir = GOLF_DATA_DIR;
     if (!std::filesystem::exists(dir + "/c0_holes_1-3")) GTEST_SKIP() << "no course map built";
     std::string saved = InputStream::m_resourceDir;
@@ -362,10 +385,7 @@ TEST_F(VterrainTest, ThreadsGiveTheSamePixelsOnACourseMap) {
     v->setWxhz(89 * PX, 141986, 436 * PX);
     for (int heading = 0; heading < 32768; heading += 2048) {
         v->setHeading(heading);
-        Vterrain::m_threads = 1;
-        std::vector<int> single = freshRender(v);
-        Vterrain::m_threads = 2;
-        ASSERT_EQ(freshRender(v), single) << heading;
+        expectEveryWayAlike(v, "heading " + std::to_string(heading));
     }
 }
 
