@@ -52,7 +52,8 @@ const int* plainTexture() {
 }
 
 // Threads kept for the whole run that share the columns of large renders.
-// run() hands every thread the job with its number (0 is the caller).
+// run() hands the job to the caller (number 0) and count - 1 threads, each
+// with its number; more threads are started as counts grow.
 class ColumnThreads {
 public:
     ~ColumnThreads() {
@@ -66,12 +67,14 @@ public:
 
     void run(int count, const std::function<void(int)>& job) {
         while (static_cast<int>(m_threads.size()) < count - 1) {
-            int id = static_cast<int>(m_threads.size()) + 1;
-            m_threads.emplace_back([this, id] { loop(id); });
+            // A new thread waits for the next job, not the last one.
+            int id = static_cast<int>(m_threads.size()) + 1, seen = m_generation;
+            m_threads.emplace_back([this, id, seen] { loop(id, seen); });
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_job = &job;
+            m_count = count;
             m_busy = static_cast<int>(m_threads.size());
             m_generation++;
         }
@@ -82,19 +85,16 @@ public:
         m_job = nullptr;
     }
 
-    int size() const { return static_cast<int>(m_threads.size()) + 1; }
-
 private:
-    void loop(int id) {
-        int seen = 0;
+    void loop(int id, int seen) {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [this, seen] { return m_stop || m_generation != seen; });
             if (m_stop) return;
             seen = m_generation;
-            const std::function<void(int)>* job = m_job;
+            const std::function<void(int)>* job = id < m_count ? m_job : nullptr;
             lock.unlock();
-            (*job)(id);
+            if (job) (*job)(id);
             lock.lock();
             if (--m_busy == 0) m_done.notify_one();
         }
@@ -105,6 +105,7 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     const std::function<void(int)>* m_job = nullptr;
+    int m_count = 0;
     int m_generation = 0;
     int m_busy = 0;
     bool m_stop = false;
@@ -727,7 +728,7 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
     // Each thread takes chunks of columns in turn, with a map copy of its own
     // (made here: reference counts are not shared between threads).
     std::vector<ref<VpolyTerrain>> maps;
-    for (int i = 0; i < std::max(threads, columnThreads().size()); i++) maps.push_back(queryCopy(m_ground));
+    for (int i = 0; i < threads; i++) maps.push_back(queryCopy(m_ground));
     std::atomic<int> next(left);
     std::function<void(int)> job = [&](int id) {
         VpolyTerrain* map = maps[id].get();

@@ -348,6 +348,18 @@ TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixels) {
     }
 }
 
+// More threads than any render before, and fewer again: the threads
+// started later wait for their first job.
+TEST_F(VterrainTest, ThreadCountsCanChangeBetweenRenders) {
+    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    v->setWxhz(256 * PX, 5 * PX, 300 * PX);
+    std::vector<int> single = freshRender(v);
+    for (int threads : {2, 4, 3, 6, 8, 2, 7}) {
+        Vterrain::m_threads = threads;
+        for (int round = 0; round < 20; round++) ASSERT_EQ(freshRender(v), single) << threads << " threads";
+    }
+}
+
 // The same polygon read again with other shapes: the view sees the new classes.
 TEST_F(VterrainTest, AMapReadAgainIsSeenAnew) {
     ref<VpolyTerrain> map = view3d::hillyMap(m_lib);
