@@ -94,12 +94,16 @@ void sweep(benchmark::State& state, int threads) {
 void BM_drawTerrain(benchmark::State& state) { sweep(state, 1); }
 BENCHMARK(BM_drawTerrain)->Args({480, 320})->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-// The machine's two cores.
-void BM_drawTerrainThreads(benchmark::State& state) { sweep(state, 2); }
+// Two threads, and as many as the game takes by default (the counter threads).
+void BM_drawTerrainThreads(benchmark::State& state) {
+    int threads = state.range(2) ? static_cast<int>(state.range(2)) : Vterrain::m_threads;
+    sweep(state, threads);
+    state.counters["threads"] = threads;
+}
 BENCHMARK(BM_drawTerrainThreads)
-    ->Args({480, 320})
-    ->Args({960, 640})
-    ->Args({1920, 1080})
+    ->ArgsProduct({{480}, {320}, {2, 0}})
+    ->ArgsProduct({{960}, {640}, {2, 0}})
+    ->ArgsProduct({{1920}, {1080}, {2, 0}})
     ->Unit(benchmark::kMillisecond);
 
 // 20 objects on the ground ahead, re-projected and drawn over the copied ground each frame.

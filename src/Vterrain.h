@@ -55,7 +55,8 @@ public:
     // Whether the view keeps the rendered ground in a buffer of its own.
     bool hasOwnBuffer() const { return m_pixels.length > 0; }
 
-    // Threads that share the columns of a large render (1: the game thread alone).
+    // Threads that share the columns of a large render (1: the game thread
+    // alone); by default the processor count, at most 16.
     static int m_threads;
     // Whether ground pixels are worked out eight at a time where the
     // processor can (the same pixels either way).

@@ -75,7 +75,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_job = &job;
             m_count = count;
-            m_busy = static_cast<int>(m_threads.size());
+            m_busy = count - 1;
             m_generation++;
         }
         m_wake.notify_all();
@@ -89,12 +89,13 @@ private:
     void loop(int id, int seen) {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this, seen] { return m_stop || m_generation != seen; });
+            // Threads beyond the count sleep on.
+            m_wake.wait(lock, [this, id, seen] { return m_stop || (m_generation != seen && id < m_count); });
             if (m_stop) return;
             seen = m_generation;
-            const std::function<void(int)>* job = id < m_count ? m_job : nullptr;
+            const std::function<void(int)>* job = m_job;
             lock.unlock();
-            if (job) (*job)(id);
+            (*job)(id);
             lock.lock();
             if (--m_busy == 0) m_done.notify_one();
         }
@@ -125,9 +126,10 @@ bool eightLanes() {
 #endif
 }
 
+// Every processor, up to 16 (the workers only run while a frame renders).
 int defaultThreads() {
     unsigned n = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(n, 1u, 4u));
+    return static_cast<int>(std::clamp(n, 1u, 16u));
 }
 
 // A copy of the map's crossing table for point queries, with its own
