@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include <immintrin.h>
 #endif
 
+#include "ColumnThreads.h"
 #include "Vilib.h"
 #include "Vpicture.h"
 #include "VpolyTerrain.h"
@@ -49,72 +48,6 @@ int childStamp(const Vsprite* s) { return wrappedSum({s->m_wx, s->m_wy, s->m_wz,
 const int* plainTexture() {
     static const std::vector<int> plain(TEXTURE_SIDE * TEXTURE_SIDE, PLAIN_TEXEL);
     return plain.data();
-}
-
-// Threads kept for the whole run that share the columns of large renders.
-// run() hands the job to the caller (number 0) and count - 1 threads, each
-// with its number; more threads are started as counts grow.
-class ColumnThreads {
-public:
-    ~ColumnThreads() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        for (std::thread& t : m_threads) t.join();
-    }
-
-    void run(int count, const std::function<void(int)>& job) {
-        while (static_cast<int>(m_threads.size()) < count - 1) {
-            // A new thread waits for the next job, not the last one.
-            int id = static_cast<int>(m_threads.size()) + 1, seen = m_generation;
-            m_threads.emplace_back([this, id, seen] { loop(id, seen); });
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_job = &job;
-            m_count = count;
-            m_busy = count - 1;
-            m_generation++;
-        }
-        m_wake.notify_all();
-        job(0);
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_busy == 0; });
-        m_job = nullptr;
-    }
-
-private:
-    void loop(int id, int seen) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            // Threads beyond the count sleep on.
-            m_wake.wait(lock, [this, id, seen] { return m_stop || (m_generation != seen && id < m_count); });
-            if (m_stop) return;
-            seen = m_generation;
-            const std::function<void(int)>* job = m_job;
-            lock.unlock();
-            (*job)(id);
-            lock.lock();
-            if (--m_busy == 0) m_done.notify_one();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::vector<std::thread> m_threads;
-    const std::function<void(int)>* m_job = nullptr;
-    int m_count = 0;
-    int m_generation = 0;
-    int m_busy = 0;
-    bool m_stop = false;
-};
-
-ColumnThreads& columnThreads() {
-    static ColumnThreads threads;
-    return threads;
 }
 
 bool eightLanes() {
@@ -738,7 +671,7 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
             c.columns(map, x0, std::min(x0 + COLUMN_CHUNK, right));
         }
     };
-    columnThreads().run(threads, job);
+    ColumnThreads::shared().run(threads, job);
 }
 
 void Vterrain::updatePixelTextures(const int* const* textures) {
