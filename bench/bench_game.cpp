@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Golf.h"
-#include "Vclock.h"
+#include "Host.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vmenu.h"

@@ -6,15 +6,7 @@
 
 #include "runtime.h"
 
-// Plays the game's short sounds; the host installs one (none: sounds off).
-class SoundPlayer {
-public:
-    virtual ~SoundPlayer() {}
-    // Loads the sound file at path; a handle >= 0, or -1 when it cannot be loaded.
-    virtual int load(const std::string& path, const char* name) = 0;
-    // Starts a loaded sound without waiting for it.
-    virtual void play(int sound) = 0;
-};
+class SoundPlayer;
 
 // One loaded sound of the cache g_audio; nodes live for the whole run.
 struct SoundNode {
@@ -41,7 +33,7 @@ public:
     // Empties the sound cache (at the start of a run: the host's player is new).
     static void forgetSounds();
 
-    // The folder that holds one file per preferences key; set by the host.
+    // The folder that holds one file per preferences key (from StartSettings).
     static std::string m_prefsDir;
     // The host's sound output; null when there is none.
     static SoundPlayer* m_player;

@@ -8,16 +8,7 @@
 #include "Vsprite.h"
 
 class Vdisplay;
-
-// The host's side of presenting frames: shows the recorded rectangles (or
-// one rectangle) of the frame buffer and returns once they were copied or
-// about a second has passed.
-class Vpresenter {
-public:
-    virtual ~Vpresenter() {}
-    virtual void redrawAll() = 0;
-    virtual void redraw(int x0, int y0, int x1, int y1) = 0;
-};
+class Vpresenter;
 
 class Viewport : public Vsprite {
 public:

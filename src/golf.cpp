@@ -1,6 +1,6 @@
 #include "Golf.h"
 
-#include "Vclock.h"
+#include "Host.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vpicture.h"

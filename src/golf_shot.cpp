@@ -2,7 +2,7 @@
 // bounds, and the drifting wind.
 #include "Golf.h"
 
-#include "Vclock.h"
+#include "Host.h"
 #include "Vilib.h"
 #include "Vphob.h"
 #include "VpolyTerrain.h"

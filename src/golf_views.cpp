@@ -1,7 +1,7 @@
 // The two views: the camera behind the ball and the overhead map.
 #include "Golf.h"
 
-#include "Vclock.h"
+#include "Host.h"
 #include "Vmenu.h"
 #include "VpolyTerrain.h"
 #include "Vterrain.h"

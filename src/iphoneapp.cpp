@@ -4,16 +4,16 @@ IphoneApp* g_app = nullptr;
 ref<Vdisplay> g_d;
 ref<Golf> g_p;
 
-int IphoneApp::m_startCourse = -1;
-int IphoneApp::m_startHole = 0;
-
 void IphoneApp::run() {
     g_app = this;
+    InputStream::m_resourceDir = m_settings.m_data;
+    Vdisplay::m_prefsDir = m_settings.m_prefs;
+    Vdisplay::m_player = m_settings.m_sounds;
     Vdisplay::forgetSounds();
     g_d = new Vdisplay();
     g_p = new Golf();
     g_p->init(g_d);
-    if (m_startCourse >= 0) g_p->startAt(m_startCourse, m_startHole);
+    if (m_settings.m_course >= 0) g_p->startAt(m_settings.m_course, m_settings.m_hole);
     g_p->setWidthHeight(m_view->boundsWidth(), m_view->boundsHeight());
     g_p->m_presenter = m_view;
     m_view->setViewport(g_p.get());
@@ -21,6 +21,7 @@ void IphoneApp::run() {
     m_game = g_p.get();
     if (m_stopping) g_p->m_stopped = true;
     g_p->run();
+    Vdisplay::m_player = nullptr;
 }
 
 void IphoneApp::stop() {

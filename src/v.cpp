@@ -1,6 +1,6 @@
 #include "V.h"
 
-#include "Vclock.h"
+#include "Host.h"
 
 Array<signed char> V::m_ranbuf;
 int V::m_rank = 0;

@@ -1,4 +1,5 @@
-#include "Vclock.h"
+// The system clock of Host.h, the one in use unless a host installs its own.
+#include "Host.h"
 
 #include <chrono>
 #include <thread>

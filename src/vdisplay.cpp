@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Host.h"
+
 SoundNode* g_audio = nullptr;
 std::string Vdisplay::m_prefsDir = ".";
 SoundPlayer* Vdisplay::m_player = nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Vclock.h"
+#include "Host.h"
 #include "Vdisplay.h"
 
 namespace {

@@ -53,7 +53,7 @@ protected:
         m_game->m_place = m_place;
         HeadlessHost host(s, w, h, m_dir.string());
         ref<TestGolf> game = m_game;
-        host.run([game, course, hole](IphoneView& view) {
+        host.run([game, course, hole](GameView& view) {
             game->init(new Vdisplay());
             game->startAt(course, hole);
             game->setWidthHeight(view.boundsWidth(), view.boundsHeight());

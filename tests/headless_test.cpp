@@ -14,8 +14,8 @@
 #include "HeadlessHost.h"
 #include "HeadlessScript.h"
 #include "HeadlessView.h"
+#include "Host.h"
 #include "HostOptions.h"
-#include "Vclock.h"
 #include "Vdisplay.h"
 
 namespace fs = std::filesystem;
@@ -211,7 +211,7 @@ struct Seen {
 // A small game on the headless host: a sprite that changes every frame (so
 // every frame is presented) and a log of the keys it takes.
 struct Probe {
-    void operator()(IphoneView& iview) {
+    void operator()(GameView& iview) {
         HeadlessView& view = dynamic_cast<HeadlessView&>(iview);
         ref<Viewport> vp = new Viewport();
         ref<Vsprite> box = new Vsprite(0, 0, 4, 4, static_cast<int>(0xFF000000));

@@ -150,7 +150,7 @@ protected:
         m_game->m_puttAfter = m_puttAfter;
         HeadlessHost host(s, w, h, (shots.empty() ? m_dir : shots).string());
         ref<ProbeGolf> game = m_game;
-        int rc = host.run([game, course, hole](IphoneView& view) {
+        int rc = host.run([game, course, hole](GameView& view) {
             game->init(new Vdisplay());
             if (course >= 0) game->startAt(course, hole);
             game->setWidthHeight(view.boundsWidth(), view.boundsHeight());

@@ -51,7 +51,7 @@ protected:
             if (watch) watch(*game, golfer);
             return golfer.playTurn(holes);
         });
-        host.run([game, course](IphoneView& view) {
+        host.run([game, course](GameView& view) {
             game->init(new Vdisplay());
             game->startAt(course, 0);
             game->setWidthHeight(view.boundsWidth(), view.boundsHeight());

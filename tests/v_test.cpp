@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Host.h"
 #include "V.h"
-#include "Vclock.h"
 #include "Vector.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "Host.h"
 #include "Vdisplay.h"
 
 namespace {

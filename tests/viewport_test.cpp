@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Vclock.h"
+#include "Host.h"
 #include "Vdisplay.h"
 #include "Viewport.h"
 

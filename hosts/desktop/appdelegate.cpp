@@ -13,17 +13,16 @@ std::unique_ptr<DemoPlayer> g_demo;
 
 // F12's folder: the one named on the command line, else the user's
 // pictures folder, else the user's data folder for the game.
-std::string screenshotFolder(const HostOptions& options) {
+std::string screenshotFolder(const HostOptions& options, const StartSettings& settings) {
     if (!options.m_shots.empty()) return options.m_shots;
     std::string pictures = DesktopFolders::picturesFolder();
-    return pictures.empty() ? Vdisplay::m_prefsDir : pictures;
+    return pictures.empty() ? settings.m_prefs : pictures;
 }
 
 }  // namespace
 
 AppDelegate::~AppDelegate() {
     applicationWillTerminate();
-    Vdisplay::m_player = nullptr;
     m_myViewController.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (window) SDL_DestroyWindow(window);
@@ -44,16 +43,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return false;
     }
     SDL_SetWindowMinimumSize(window, scale, scale);
-    WindowIcon::set(window, InputStream::m_resourceDir + "/icon.png");
+    WindowIcon::set(window, m_settings.m_data + "/icon.png");
     // Controllers plugged in now or later announce themselves as events.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         fprintf(stderr, "golf: no game controllers (%s)\n", SDL_GetError());
     }
-    if (m_sound.open()) Vdisplay::m_player = &m_sound;
+    if (m_sound.open()) m_settings.m_sounds = &m_sound;
     m_myViewController = std::make_unique<MyViewController>();
-    m_myViewController->loadView(window, m_renderer, scale, screenshotFolder(m_options));
+    m_myViewController->loadView(window, m_renderer, scale, screenshotFolder(m_options, m_settings));
     if (m_options.m_fullscreen) m_myViewController->getView()->toggleFullScreen();
-    m_app = std::make_unique<IphoneApp>(m_myViewController->getView());
+    m_app = std::make_unique<IphoneApp>(m_myViewController->getView(), m_settings);
     if (m_options.m_demo) {
         g_demo = std::make_unique<DemoPlayer>(*m_myViewController->getView());
         g_demo->start();

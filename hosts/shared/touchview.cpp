@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Vclock.h"
+#include "Host.h"
 
 namespace {
 

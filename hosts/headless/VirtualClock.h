@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "Vclock.h"
+#include "Host.h"
 
 class VirtualClock : public Vclock {
 public:

@@ -5,9 +5,10 @@
 
 #include <atomic>
 
-#include "IphoneApp.h"
+#include "Host.h"
+#include "Viewport.h"
 
-class TouchView : public IphoneView {
+class TouchView : public GameView {
 public:
     // Game thread: ask the interface thread to show the recorded rectangles
     // (or one rectangle) and wait until it has, at most about a second.

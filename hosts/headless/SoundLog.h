@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Vdisplay.h"
+#include "Host.h"
 
 class SoundLog : public SoundPlayer {
 public:

@@ -14,7 +14,8 @@
 
 class AppDelegate {
 public:
-    explicit AppDelegate(const HostOptions& options) : m_options(options) {}
+    AppDelegate(const HostOptions& options, const StartSettings& settings)
+        : m_options(options), m_settings(settings) {}
     ~AppDelegate();
 
     // Builds the window and view and starts the game; false (with a message
@@ -30,6 +31,7 @@ private:
     void windowResized(int w, int h);
 
     HostOptions m_options;
+    StartSettings m_settings;
     SDL_Window* window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<MyViewController> m_myViewController;

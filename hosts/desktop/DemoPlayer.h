@@ -10,7 +10,7 @@
 #include <SDL.h>
 
 #include "ComputerGolfer.h"
-#include "Vclock.h"
+#include "Host.h"
 
 class DemoPlayer : public Vclock {
 public:

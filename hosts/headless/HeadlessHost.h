@@ -8,7 +8,7 @@
 
 #include "HeadlessScript.h"
 #include "HeadlessView.h"
-#include "IphoneApp.h"
+#include "Host.h"
 #include "VirtualClock.h"
 
 class HeadlessHost {
@@ -16,11 +16,11 @@ public:
     HeadlessHost(const HeadlessScript& script, int width, int height, const std::string& shots);
 
     // What runs on the game thread: IphoneApp unless a test brings its own.
-    using Game = std::function<void(IphoneView& view)>;
+    using Game = std::function<void(GameView& view)>;
 
     // Runs the game on its own thread until the script ends; 0, or 1 when a
     // screenshot could not be written. Installs the virtual clock meanwhile.
-    int run();
+    int run(const StartSettings& settings);
     int run(const Game& game);
 
     // Instead of the script: called each time the game sleeps, while it

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Vdisplay.h"
+#include "Host.h"
 
 class MixerSound : public SoundPlayer {
 public:

@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <thread>
 
+#include "IphoneApp.h"
 #include "Screenshot.h"
 
 HeadlessHost::HeadlessHost(const HeadlessScript& script, int width, int height, const std::string& shots)
     : m_script(script), m_shots(shots), m_view(width, height) {}
 
-int HeadlessHost::run() {
-    return run([](IphoneView& view) { IphoneApp(&view).run(); });
+int HeadlessHost::run(const StartSettings& settings) {
+    return run([&settings](GameView& view) { IphoneApp(&view, settings).run(); });
 }
 
 // The game sleeps whenever the script plays, after it has handed its

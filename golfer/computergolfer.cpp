@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "Golf.h"
+#include "Host.h"
 #include "TouchView.h"
-#include "Vclock.h"
 #include "Vmenu.h"
 #include "VpolyTerrain.h"
 #include "Vterrain.h"

@@ -1,0 +1,80 @@
+// Brambleton Golf: options, then the desktop window or the headless host.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "DesktopFolders.h"
+#include "DesktopStart.h"
+#include "HeadlessStart.h"
+#include "Host.h"
+#include "HostOptions.h"
+
+namespace {
+
+using DesktopFolders::isFolder;
+
+// An installed game's share folder, else the build tree's data folder while
+// developing, else "data" beside the program.
+std::string dataFolder(const HostOptions& options) {
+    if (!options.m_data.empty()) return options.m_data;
+    std::string program = DesktopStart::programFolder();
+    std::string installed = DesktopFolders::installedData(program);
+    if (!program.empty() && isFolder(installed)) return installed;
+#ifdef GOLF_BUILD_DATA_DIR
+    if (isFolder(GOLF_BUILD_DATA_DIR)) return GOLF_BUILD_DATA_DIR;
+#endif
+    return program + "data";
+}
+
+// The folder the user names, else the user's data folder for the game.
+bool prefsFolder(const HostOptions& options, std::string& folder) {
+    if (!options.m_prefs.empty()) {
+        folder = options.m_prefs;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        return isFolder(folder);
+    }
+    return DesktopStart::userPrefsFolder(folder);
+}
+
+// The folders and the first hole of the options; false (with a message)
+// when a folder is missing.
+bool startSettings(const HostOptions& options, StartSettings& settings) {
+    settings.m_data = dataFolder(options);
+    if (!isFolder(settings.m_data)) {
+        fprintf(stderr, "golf: the data folder %s does not exist (use --data DIR)\n", settings.m_data.c_str());
+        return false;
+    }
+    if (!prefsFolder(options, settings.m_prefs)) {
+        fprintf(stderr, "golf: no folder for the preferences (use --prefs DIR)\n");
+        return false;
+    }
+    if (options.m_course > 0) {
+        settings.m_course = options.m_course - 1;
+        settings.m_hole = options.m_hole > 0 ? options.m_hole - 1 : 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        fprintf(stderr, "golf: %s (try --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.m_help) {
+        printf("%s", HostOptions::usage());
+        return 0;
+    }
+    if (options.m_version) {
+        printf("Brambleton Golf %s\n", GOLF_VERSION);
+        return 0;
+    }
+    StartSettings settings;
+    if (!startSettings(options, settings)) return 1;
+    return options.m_headless ? HeadlessStart::run(options, settings) : DesktopStart::run(options, settings);
+}

@@ -1,0 +1,60 @@
+#include "HeadlessStart.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "ComputerGolfer.h"
+#include "HeadlessHost.h"
+#include "SilentSound.h"
+#include "SoundLog.h"
+
+namespace HeadlessStart {
+
+namespace {
+
+// The computer golfer plays the holes; a card line per hole, then the total.
+int autoplay(HeadlessHost& host, const StartSettings& settings, int holes) {
+    ComputerGolfer golfer(host.view());
+    size_t printed = 0;
+    host.setPlayer([&]() {
+        bool more = golfer.playTurn(holes);
+        for (; printed < golfer.cards().size(); printed++) {
+            printf("%s\n", ComputerGolfer::cardLine(golfer.cards()[printed]).c_str());
+            fflush(stdout);
+        }
+        return more;
+    });
+    int status = host.run(settings);
+    printf("%s\n", ComputerGolfer::totalLine(golfer.cards()).c_str());
+    if (!golfer.m_failure.empty()) {
+        fprintf(stderr, "golf: the computer golfer gave up on %s\n", golfer.m_failure.c_str());
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int run(const HostOptions& options, StartSettings settings) {
+    HeadlessScript script;
+    if (!options.m_autoplay && !script.load(options.m_script)) {
+        fprintf(stderr, "%s\n", script.m_error.c_str());
+        return 2;
+    }
+    std::string shots = options.m_shots.empty() ? "." : options.m_shots;
+    std::error_code ec;
+    std::filesystem::create_directories(shots, ec);
+    if (!std::filesystem::is_directory(shots, ec)) {
+        fprintf(stderr, "golf: cannot make the screenshot folder %s\n", shots.c_str());
+        return 1;
+    }
+    SoundLog sounds;
+    SilentSound silence;
+    settings.m_sounds = options.m_autoplay ? static_cast<SoundPlayer*>(&silence) : &sounds;
+    HeadlessHost host(script, options.m_width, options.m_height, shots);
+    return options.m_autoplay ? autoplay(host, settings, options.m_holes) : host.run(settings);
+}
+
+}  // namespace HeadlessStart

@@ -1,0 +1,67 @@
+// What the game thread needs from a host, and nothing more: a view that
+// presents frames and tells the screen's size, a sound output, the clock
+// that paces the game and the settings it starts with. Every host (hosts/)
+// provides these; the engine and the game know no host. SilentSound.h is
+// the sound output of a host that plays none.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Viewport;
+
+// The host's side of presenting frames: shows the recorded rectangles (or
+// one rectangle) of the frame buffer and returns once they were copied or
+// about a second has passed.
+class Vpresenter {
+public:
+    virtual ~Vpresenter() {}
+    virtual void redrawAll() = 0;
+    virtual void redraw(int x0, int y0, int x1, int y1) = 0;
+};
+
+// The host's view as the game thread sees it: it presents frames and tells
+// the size of the screen in game pixels.
+class GameView : public Vpresenter {
+public:
+    virtual int boundsWidth() = 0;
+    virtual int boundsHeight() = 0;
+    // From now on the view presents vp's frames and feeds it touches and keys.
+    virtual void setViewport(Viewport* vp) = 0;
+};
+
+// Plays the game's short sounds; the host hands one over (none: sounds off).
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() {}
+    // Loads the sound file at path; a handle >= 0, or -1 when it cannot be loaded.
+    virtual int load(const std::string& path, const char* name) = 0;
+    // Starts a loaded sound without waiting for it.
+    virtual void play(int sound) = 0;
+};
+
+// The clock and the sleep that pace the game. The desktop uses the system's
+// monotonic clock; the headless host installs a virtual one whose sleep only
+// advances the time.
+class Vclock {
+public:
+    virtual ~Vclock() {}
+    virtual int64_t nowMs();
+    virtual void sleepMs(int ms);
+
+    // The clock in use (the system clock unless a host replaced it).
+    static Vclock* m_current;
+    static int64_t now() { return m_current->nowMs(); }
+    static void sleep(int ms) { m_current->sleepMs(ms); }
+};
+
+// What the host hands the game thread to start with.
+struct StartSettings {
+    std::string m_data;   // the folder of the data files
+    std::string m_prefs;  // the folder of the preferences record, a file per key
+    SoundPlayer* m_sounds = nullptr;  // the host's sound output; none: sounds off
+    // Course (0..2) and hole (0..17) to start at once; a course of -1 starts
+    // with the title screen.
+    int m_course = -1;
+    int m_hole = 0;
+};
