@@ -6,8 +6,8 @@
 
 #include <random>
 
+#include "DataFolder.h"
 #include "DemoMap.h"
-#include "SwfFixture.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vpicture.h"
@@ -19,15 +19,15 @@ namespace {
 constexpr int PX = 32768;
 
 // The sample map written once into a data folder of its own.
-const swf::FixtureDir& mapFolder() {
-    static swf::FixtureDir* dir = [] {
-        auto* d = new swf::FixtureDir();
+const test_support::DataFolder& mapFolder() {
+    static test_support::DataFolder* dir = [] {
+        auto* d = new test_support::DataFolder("golf-swf");
         swf::Writer writer(swf::DEMO_FRAME_TWIPS);
         writer.add(swf::demoMap().build());
         d->write("c0_holes_1-3", writer.bytes());
         return d;
     }();
-    InputStream::m_resourceDir = dir->path();
+    InputStream::m_resourceDir = dir->path().string();
     return *dir;
 }
 

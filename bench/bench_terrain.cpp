@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "../tools/view3d/terrain_fixture.h"
+#include "TerrainFixture.h"
 #include "Vdisplay.h"
 #include "Vphob.h"
 #include "Vswf.h"
@@ -36,9 +36,9 @@ const Course& course() {
         Course out;
         std::string dir = GOLF_DATA_DIR;
         if (!std::filesystem::exists(dir + "/c0_holes_1-3") || !std::filesystem::exists(dir + "/golf0.bin")) {
-            out.lib = view3d::memoryLibrary();
-            out.map = view3d::hillyMap(out.lib);
-            out.water = view3d::WATER;
+            out.lib = terrain_fixture::memoryLibrary();
+            out.map = terrain_fixture::hillyMap(out.lib);
+            out.water = terrain_fixture::WATER;
             out.x = 256 * PX, out.z = 300 * PX;
             return out;
         }
@@ -117,7 +117,7 @@ void BM_sprites(benchmark::State& state) {
     screen->add(v.get());
     std::vector<ref<Vsprite>> sprites;
     for (int i = 0; i < 20; i++) {
-        int picture = c.lib->getPicture(26) ? (i % 2 ? 26 : 25) : view3d::BALL_PICTURE;
+        int picture = c.lib->getPicture(26) ? (i % 2 ? 26 : 25) : terrain_fixture::BALL_PICTURE;
         ref<Vsprite> s = new Vsprite(v.get(), c.lib, picture, 0, 0);
         s->setScale(1092);
         s->m_shadow = true;

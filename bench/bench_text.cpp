@@ -3,11 +3,11 @@
 // loading a long help file.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "DataFolder.h"
 #include "Vtext.h"
 
 namespace {
@@ -86,25 +86,16 @@ BENCHMARK(BM_drawWrapped40Lines);
 
 // The help screen's load: a megabyte of text read, wrapped and measured.
 void BM_setFile1MB(benchmark::State& state) {
-    char dir[] = "/tmp/bench_text_XXXXXX";
-    if (!mkdtemp(dir)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    std::string path = std::string(dir) + "/big.txt";
     std::string text = repeated(1 << 20);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
     ref<Vtext> t = textOf("");
-    InputStream::m_resourceDir = dir;
-    for (auto _ : state) {
-        t->setWidthHeight(228, 0);
-        t->setFile(String::intern("big.txt"));
+    {
+        test_support::DataFolder dir("bench_text");
+        dir.write("big.txt", std::vector<uint8_t>(text.begin(), text.end()));
+        for (auto _ : state) {
+            t->setWidthHeight(228, 0);
+            t->setFile(String::intern("big.txt"));
+        }
     }
-    InputStream::m_resourceDir = GOLF_DATA_DIR;
-    std::remove(path.c_str());
-    rmdir(dir);
     state.counters["lines"] = t->getHeight() / font16()->getHeight();
 }
 BENCHMARK(BM_setFile1MB)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,10 @@
 // The runtime every class of the game is written against: reference-counted
 // objects, shared arrays, interned strings, string buffers and resource streams.
 //
-// The handheld's "long" is a signed 32-bit number; here that is int32_t (int).
-// Every field of every class starts at zero (default member initialisers),
-// as objects on the handheld were created in zero-filled memory.
+// The game's numbers (fixed-point positions, scores, times) are signed 32-bit
+// numbers, int32_t (int) here. Every field of every class starts at zero
+// (default member initialisers): a new object of the game is all zeros and
+// sets only what differs.
 #pragma once
 
 #include <cstddef>

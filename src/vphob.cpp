@@ -8,7 +8,8 @@ int Vphob::m_gravity = 0;
 
 namespace {
 
-// Products the handheld let wrap at 32 bits.
+// Products of the flight's fixed-point numbers wrap at 32 bits, so that a
+// ball in the strongest wind still flies the same way on every run.
 int wrappedProduct(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 
 }  // namespace

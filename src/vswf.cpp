@@ -321,7 +321,8 @@ void Vswf::getXy(int n) {
     transformXy(dx, dy);
 }
 
-// Plain 32-bit arithmetic that wraps, as on the handheld.
+// Pen and transform in 32-bit arithmetic that wraps: a map whose points run
+// out of range still puts each one in the same place on every run.
 void Vswf::transformXy(int dx, int dy) {
     uint32_t px = static_cast<uint32_t>(m_penX) + static_cast<uint32_t>(dx);
     uint32_t py = static_cast<uint32_t>(m_penY) + static_cast<uint32_t>(dy);

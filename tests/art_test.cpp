@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "figure.h"
 #include "noise.h"
 #include "sheet.h"
@@ -176,8 +177,8 @@ TEST(ArtNoise, RepeatsExactlyAcrossTheTile) {
 
 class ArtMotion : public ::testing::Test {
 protected:
-    std::string m_path = (std::filesystem::temp_directory_path() / "art_test_golfers.txt").string();
-    void TearDown() override { std::filesystem::remove(m_path); }
+    test_support::TempFolder m_folder{"art_test"};
+    std::string m_path = (m_folder.path() / "golfers.txt").string();
     bool readText(const std::string& text, art::Motion& motion, std::string& error) {
         std::ofstream(m_path) << text;
         return art::readMotion(m_path, motion, error);

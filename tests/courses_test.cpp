@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "Vilib.h"
 #include "Vswf.h"
 #include "checker.h"
@@ -105,8 +106,8 @@ TEST(Courses, ReliefNeedingTooManyColoursIsAnError) {
 }
 
 TEST(Courses, BuiltMapReadsBackThroughTheGamesReader) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "golf-course-test";
-    std::filesystem::create_directories(dir);
+    test_support::TempFolder folder("golf-course-test");
+    const std::filesystem::path& dir = folder.path();
     std::string description = (dir / "small.txt").string();
     std::ofstream(description) << replaced(GOOD, "land 5\n", "land 5 2 60\nsea 10\nhill 300 300 60 4\npond 200 400 20 12\n");
     BuiltMap built = buildMap(description, (dir / "c0_holes_1-3").string(), 2);
@@ -131,7 +132,6 @@ TEST(Courses, BuiltMapReadsBackThroughTheGamesReader) {
 
     std::ofstream(description) << replaced(GOOD, "land 5\n", "land 5\nstep 0.1\nhill 300 300 200 25\n");
     EXPECT_THROW(buildMap(description, (dir / "c0_holes_1-3").string(), 2), BuildError);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Courses, WindArrowPointsAlongEachOfItsDirections) {

@@ -19,7 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "TestSupport.h"
+#include "Programs.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 using test_support::onPath;
@@ -43,7 +44,6 @@ class DemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
-        m_dir = fs::temp_directory_path() / ("golf_demo_" + std::to_string(getpid()));
         fs::create_directories(m_dir / "prefs");
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -64,7 +64,6 @@ protected:
     void TearDown() override {
         stop(m_golf);
         stop(m_server);
-        if (!m_dir.empty()) fs::remove_all(m_dir);
     }
 
     // The stored record, or nothing while there is none.
@@ -88,7 +87,8 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }
 
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"golf_demo"};
+    const fs::path& m_dir = m_folder.path();
     std::string m_display;
     pid_t m_server = -1;
     pid_t m_golf = -1;

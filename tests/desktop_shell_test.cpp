@@ -14,6 +14,7 @@
 #include "GamePads.h"
 #include "HeadlessView.h"
 #include "MyView.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -119,11 +120,7 @@ TEST_F(VirtualPad, ControllerPluggedInAndOutWhileTheGameRuns) {
 // A home folder of its own for each case.
 class PicturesFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_home = fs::temp_directory_path() / ("golf_home_" + std::to_string(getpid()));
-        fs::create_directories(m_home / ".config");
-    }
-    void TearDown() override { fs::remove_all(m_home); }
+    void SetUp() override { fs::create_directories(m_home / ".config"); }
     void userDirs(const std::string& text, const fs::path& config) {
         fs::create_directories(config);
         std::ofstream(config / "user-dirs.dirs") << text;
@@ -131,7 +128,8 @@ protected:
     std::string pictures(const std::string& configHome = "") {
         return DesktopFolders::picturesFolder(m_home.string(), configHome);
     }
-    fs::path m_home;
+    test_support::TempFolder m_folder{"golf_home"};
+    const fs::path& m_home = m_folder.path();
 };
 
 TEST_F(PicturesFolder, FollowsTheUserFoldersFileElsePictures) {
@@ -162,8 +160,8 @@ TEST_F(PicturesFolder, FollowsTheUserFoldersFileElsePictures) {
 TEST(Screenshots, EarlierScreenshotsAreNotWrittenOver) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    fs::path dir = fs::temp_directory_path() / ("golf_shots_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    test_support::TempFolder folder("golf_shots");
+    const fs::path& dir = folder.path();
     std::ofstream(dir / "golf-001.png") << "earlier";
     SDL_Window* window = SDL_CreateWindow("shots", 0, 0, 40, 20, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -192,7 +190,6 @@ TEST(Screenshots, EarlierScreenshotsAreNotWrittenOver) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     unsetenv("SDL_VIDEODRIVER");
-    fs::remove_all(dir);
 }
 
 // The program's first line of output and its exit status.

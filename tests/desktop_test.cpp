@@ -19,7 +19,9 @@
 
 #include "MixerSound.h"
 #include "MyView.h"
-#include "TestSupport.h"
+#include "Programs.h"
+#include "TempFolder.h"
+#include "Vdisplay.h"
 
 namespace fs = std::filesystem;
 using test_support::onPath;
@@ -69,8 +71,8 @@ void writeWav(const fs::path& path) {
 // every play takes a free channel, so a sound can overlap itself.
 TEST(DesktopSound, ChunksLoadOncePerNameAndPlayOnFreeChannels) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    fs::path dir = fs::temp_directory_path() / ("golf_mixer_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    test_support::TempFolder folder("golf_mixer");
+    const fs::path& dir = folder.path();
     writeWav(dir / "swing.wav");
     std::string savedDir = InputStream::m_resourceDir;
     InputStream::m_resourceDir = dir.string();
@@ -93,7 +95,6 @@ TEST(DesktopSound, ChunksLoadOncePerNameAndPlayOnFreeChannels) {
     }
     unsetenv("SDL_AUDIODRIVER");
     InputStream::m_resourceDir = savedDir;
-    fs::remove_all(dir);
 }
 
 
@@ -141,8 +142,6 @@ protected:
         ASSERT_TRUE(m_window) << SDL_GetError();
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         ASSERT_TRUE(m_renderer) << SDL_GetError();
-        m_dir = fs::temp_directory_path() / ("golf_view_" + std::to_string(getpid()));
-        fs::create_directories(m_dir);
         m_view = std::make_unique<MyView>(m_window, m_renderer, 2, m_dir.string());
         m_vp = new Viewport();
         m_vp->setWidthHeight(m_view->boundsWidth(), m_view->boundsHeight());
@@ -156,7 +155,6 @@ protected:
         if (m_window) SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         unsetenv("SDL_VIDEODRIVER");
-        fs::remove_all(m_dir);
     }
 
     void fill(int color) { std::fill(m_vp->m_pixels.a, m_vp->m_pixels.a + m_vp->m_pixels.length, color); }
@@ -215,7 +213,8 @@ protected:
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"golf_view"};
+    const fs::path& m_dir = m_folder.path();
     std::unique_ptr<MyView> m_view;
     ref<Viewport> m_vp;
     int m_shots = 0;
@@ -332,8 +331,6 @@ class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is missing";
-        m_dir = fs::temp_directory_path() / ("golf_desktop_" + std::to_string(getpid()));
-        fs::create_directories(m_dir);
         ASSERT_TRUE(startServer());
         m_golf = spawn({GOLF_BINARY, "--prefs", (m_dir / "prefs").string(), "--shots", m_dir.string(), "--data",
                         GOLF_DATA_DIR},
@@ -352,7 +349,6 @@ protected:
             kill(m_server, SIGTERM);
             finished(m_server, 5000);
         }
-        if (!m_dir.empty()) fs::remove_all(m_dir);
     }
 
     // Xvfb picks a free display and writes its number once it is ready.
@@ -416,7 +412,8 @@ protected:
         });
     }
 
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"golf_desktop"};
+    const fs::path& m_dir = m_folder.path();
     std::string m_display;
     std::string m_window;
     pid_t m_server = -1;

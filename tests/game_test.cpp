@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "TestSupport.h"
+#include "GameFolders.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
 #include "SoundLog.h"
@@ -71,8 +71,8 @@ protected:
     }
 
     SoundLog m_sounds;
-    test_support::GameFolders m_folders{"golf_game_", "prefs", &m_sounds};
-    const fs::path& m_dir = m_folders.m_dir;
+    test_support::GameFolders m_folders{"golf_game", "prefs", &m_sounds};
+    const fs::path& m_dir = m_folders.dir();
     ref<TestGolf> m_game;
     std::function<void(TestGolf&)> m_place;
 };

@@ -16,6 +16,7 @@
 #include "HeadlessView.h"
 #include "Host.h"
 #include "HostOptions.h"
+#include "TempFolder.h"
 #include "Vdisplay.h"
 
 namespace fs = std::filesystem;
@@ -302,12 +303,6 @@ Image readPng(const fs::path& path) {
 
 class GolfRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("golf_headless_" + std::to_string(getpid()));
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     // Runs the game on a script; the exit status, with its output in m_output.
     int golf(const std::string& script, const std::string& shots, const std::string& data = GOLF_DATA_DIR) {
         std::ofstream(m_dir / "script.txt") << script;
@@ -321,7 +316,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"golf_headless"};
+    const fs::path& m_dir = m_folder.path();
     std::string m_output;
 };
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "TestSupport.h"
+#include "GameFolders.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
 #include "SoundLog.h"
@@ -187,8 +187,8 @@ protected:
     }
 
     SoundLog m_sounds;
-    test_support::GameFolders m_folders{"golf_menus_", "prefs", &m_sounds};
-    const fs::path& m_dir = m_folders.m_dir;
+    test_support::GameFolders m_folders{"golf_menus", "prefs", &m_sounds};
+    const fs::path& m_dir = m_folders.dir();
     ref<ProbeGolf> m_game;
     std::function<void(ProbeGolf&, int64_t)> m_probe;
     std::vector<std::pair<int64_t, std::string>> m_seen;

@@ -1,11 +1,11 @@
 // The preferences record: one file per key, saved atomically.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "Vdisplay.h"
 
 namespace {
@@ -27,21 +27,19 @@ bool same(const Array<signed char>& a, const Array<signed char>& b) {
 class Prefs : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("golf_prefs_" + std::to_string(getpid()));
-        fs::create_directories(m_dir);
         m_saved = Vdisplay::m_prefsDir;
         Vdisplay::m_prefsDir = m_dir.string();
         m_display = new Vdisplay();
     }
     void TearDown() override {
         Vdisplay::m_prefsDir = m_saved;
-        fs::remove_all(m_dir);
     }
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
     }
 
-    fs::path m_dir;
+    test_support::TempFolder m_folder{"golf_prefs"};
+    const fs::path& m_dir = m_folder.path();
     std::string m_saved;
     ref<Vdisplay> m_display;
     ref<String> m_key = String::intern("brambletongolf");

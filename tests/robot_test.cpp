@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-#include "TestSupport.h"
+#include "GameFolders.h"
 #include "ComputerGolfer.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
@@ -95,8 +95,8 @@ protected:
     static int prefAt(const Array<signed char>& p, int offset) { return (p[offset] & 255) + 256 * (p[offset + 1] & 255); }
 
     SilentSound m_sounds;
-    test_support::GameFolders m_folders{"golf_robot_", "", &m_sounds};
-    const fs::path& m_dir = m_folders.m_dir;
+    test_support::GameFolders m_folders{"golf_robot", "", &m_sounds};
+    const fs::path& m_dir = m_folders.dir();
 };
 
 TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {

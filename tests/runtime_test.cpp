@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "V.h"
 #include "runtime.h"
 
@@ -136,8 +137,6 @@ TEST(Runtime, StringBufferNumbers) {
 class ResourceDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() / ("golf_rt_" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_dir);
         FILE* f = fopen((m_dir / "data.bin").c_str(), "wb");
         fputs("AB", f);
         fclose(f);
@@ -146,9 +145,9 @@ protected:
     }
     void TearDown() override {
         InputStream::m_resourceDir = m_saved;
-        std::filesystem::remove_all(m_dir);
     }
-    std::filesystem::path m_dir;
+    test_support::TempFolder m_folder{"golf_rt"};
+    const std::filesystem::path& m_dir = m_folder.path();
     std::string m_saved;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "Vtext.h"
 #include "description.h"
 #include "synth.h"
@@ -217,7 +218,8 @@ TEST(SoundSynth, NormalisesAndFades) {
 // The viewer's reader takes back what the builder wrote, and refuses every
 // damaged copy without reading past the bytes it has.
 TEST(WavFile, ReadsWhatItWritesAndRefusesDamage) {
-    std::string path = (std::filesystem::temp_directory_path() / "golf_sounds_test.wav").string();
+    test_support::TempFolder folder("golf_sounds_test");
+    std::string path = (folder.path() / "sound.wav").string();
     WavSound written;
     written.rate = 22050;
     written.samples = {0, 1, -1, 32767, -32768, 1234};
@@ -249,7 +251,6 @@ TEST(WavFile, ReadsWhatItWritesAndRefusesDamage) {
                                                     static_cast<std::streamsize>(bad[i].size()));
         EXPECT_FALSE(readWav(path, read, error)) << "damaged copy " << i;
     }
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <map>
 #include <random>
 
+#include "DataFolder.h"
 #include "PlanarMap.h"
-#include "SwfFixture.h"
 #include "SwfWriter.h"
 #include "Vilib.h"
 #include "VpolyTerrain.h"
@@ -184,7 +184,7 @@ TEST(SwfWriter, LongEdgesAreSplitAndEndExactlyWhereTheyShould) {
     s.lineTo(0, 0);
     swf::Writer writer(1024);
     writer.add(s);
-    swf::FixtureDir dir;
+    test_support::DataFolder dir("golf-swf");
     ASSERT_TRUE(dir.write("long", writer.bytes()));
     ref<Vpolyn> poly = new Vpolyn();
     ref<Vswf> reader = new Vswf();
@@ -218,7 +218,7 @@ TEST(PlanarMap, RoundTripThroughTheGamesReader) {
     }
     swf::Writer writer(frame);
     writer.add(map.build());
-    swf::FixtureDir dir;
+    test_support::DataFolder dir("golf-swf");
     ASSERT_TRUE(dir.write("c0_holes_1-3", writer.bytes()));
 
     ref<VpolyTerrain> terrain = new VpolyTerrain();

@@ -1,13 +1,13 @@
 // The platform services besides the preferences: JPEG decoding and sounds.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "Host.h"
+#include "TempFolder.h"
 #include "Vdisplay.h"
 
 namespace {
@@ -107,8 +107,6 @@ public:
 class Sounds : public Display {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() / ("golf_sounds_" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_dir);
         std::ofstream(m_dir / "swing.wav") << "RIFF";
         m_savedDir = InputStream::m_resourceDir;
         InputStream::m_resourceDir = m_dir.string();
@@ -119,9 +117,9 @@ protected:
         Vdisplay::m_player = nullptr;
         Vdisplay::forgetSounds();
         InputStream::m_resourceDir = m_savedDir;
-        std::filesystem::remove_all(m_dir);
     }
-    std::filesystem::path m_dir;
+    test_support::TempFolder m_folder{"golf_sounds"};
+    const std::filesystem::path& m_dir = m_folder.path();
     std::string m_savedDir;
     CountingPlayer m_player;
 };

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "Vfont.h"
 #include "fontfile.h"
 
@@ -19,25 +19,7 @@ constexpr int kInk = 0xFFFFFF;
 // A data folder of its own for each test, holding hand-made font files.
 class FontFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vfont_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_savedDir = InputStream::m_resourceDir;
-        InputStream::m_resourceDir = m_dir;
-    }
-    void TearDown() override {
-        for (const std::string& f : m_files) std::remove((m_dir + "/" + f).c_str());
-        rmdir(m_dir.c_str());
-        InputStream::m_resourceDir = m_savedDir;
-    }
-    void write(const std::string& name, const Bytes& bytes) {
-        FILE* f = std::fopen((m_dir + "/" + name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        m_files.push_back(name);
-    }
+    void write(const std::string& name, const Bytes& bytes) { ASSERT_TRUE(m_data.write(name, bytes)); }
     ref<Vfont> load(const Bytes& bytes, bool expectWhole = true) {
         write("font.bin", bytes);
         ref<Vfont> font = new Vfont();
@@ -45,9 +27,7 @@ protected:
         return font;
     }
 
-    std::string m_dir;
-    std::string m_savedDir;
-    std::vector<std::string> m_files;
+    test_support::DataFolder m_data{"vfont_test"};
 };
 
 struct GlyphSpec {

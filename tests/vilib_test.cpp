@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vpicture.h"
@@ -22,17 +22,7 @@ const int ONE = 32768;
 // A fresh data folder per test, made the resource directory.
 class LibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vilib_test_XXXXXX").string();
-        m_dir = mkdtemp(pattern.data());
-        InputStream::m_resourceDir = m_dir;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    void writeFile(const std::string& name, const Bytes& bytes) {
-        std::ofstream f(fs::path(m_dir) / name, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void writeFile(const std::string& name, const Bytes& bytes) { m_data.write(name, bytes); }
     // Writes the bytes as the library "t", cut into files of at most split bytes.
     ref<Vilib> library(const std::vector<Bytes>& files) {
         for (size_t i = 0; i < files.size(); i++) writeFile("t" + std::to_string(i) + ".bin", files[i]);
@@ -42,12 +32,12 @@ protected:
         ilib::Stream s;
         std::string error;
         EXPECT_TRUE(ilib::buildStream(pictures, s, error)) << error;
-        EXPECT_TRUE(ilib::writeFiles(ilib::split(s, split), m_dir, "t", error)) << error;
+        EXPECT_TRUE(ilib::writeFiles(ilib::split(s, split), m_data.path().string(), "t", error)) << error;
         return open();
     }
     ref<Vilib> open() { return new Vilib(new Vdisplay(), String::intern("t"), 0); }
 
-    std::string m_dir;
+    test_support::DataFolder m_data{"vilib_test"};
 };
 
 // A picture of w x h pixels in the given format; pixel colours and alpha

@@ -4,8 +4,8 @@
 
 #include <random>
 
+#include "DataFolder.h"
 #include "PlanarMap.h"
-#include "SwfFixture.h"
 #include "SwfWriter.h"
 #include "Vilib.h"
 #include "Vswf.h"
@@ -32,7 +32,7 @@ struct Loaded {
 };
 
 Loaded load(const Bytes& bytes, int size = 512, int ncolors = 48, int angle = 0) {
-    swf::FixtureDir dir;
+    test_support::DataFolder dir("golf-swf");
     EXPECT_TRUE(dir.write("map", bytes));
     Loaded l{new CountingPolyn(), ""};
     ref<Vswf> reader = new Vswf();
@@ -89,7 +89,7 @@ void expectSoundTable(ref<Vpolyn> p) {
 }
 
 TEST(Vswf, MissingFileSaysSoAndLeavesAnEmptyShape) {
-    swf::FixtureDir dir;
+    test_support::DataFolder dir("golf-swf");
     ref<Vpolyn> poly = new Vpolyn();
     ref<Vswf> reader = new Vswf();
     testing::internal::CaptureStdout();
@@ -177,7 +177,7 @@ TEST(Vswf, TwoShapesShareOneTableWithoutStacking) {
 }
 
 TEST(Vswf, BitReaderAndNumbers) {
-    swf::FixtureDir dir;
+    test_support::DataFolder dir("golf-swf");
     dir.write("bits", {0xA5, 0x0F, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12});
     ref<Vswf> r = new Vswf();
     r->m_in = Class_::getResourceAsStream(String::intern("bits"));

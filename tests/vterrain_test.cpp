@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "../tools/view3d/terrain_fixture.h"
+#include "TerrainFixture.h"
 #include "Vswf.h"
 #include "Vterrain.h"
 
@@ -45,7 +45,7 @@ protected:
         m_savedThreads = Vterrain::m_threads;
         m_savedLanes = Vterrain::m_vectorPaint;
         Vterrain::m_threads = 1;
-        m_lib = view3d::memoryLibrary();
+        m_lib = terrain_fixture::memoryLibrary();
     }
     void TearDown() override {
         Vterrain::m_threads = m_savedThreads;
@@ -56,7 +56,7 @@ protected:
         ref<Vterrain> v = new Vterrain(W, H, ownBuffer);
         v->m_ground = map;
         v->m_texLib = m_lib;
-        v->m_waterIndex = view3d::WATER;
+        v->m_waterIndex = terrain_fixture::WATER;
         v->setHorizon(100);
         v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
         return v;
@@ -224,7 +224,7 @@ TEST_F(VterrainTest, CameraHeightsFollowTheGround) {
 }
 
 TEST_F(VterrainTest, PartialRendersReadColumnTopsAndRewriteThemOnlyFromRowZero) {
-    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    ref<Vterrain> v = view(terrain_fixture::hillyMap(m_lib));
     v->setWxhz(256 * PX, 6 * PX, 460 * PX);
     Array<int> px = render(v);
     std::vector<short> tops(v->m_colTop.a, v->m_colTop.a + W);
@@ -272,13 +272,13 @@ TEST_F(VterrainTest, ObjectMovesRedrawTwoRectanglesAndCameraTurnsRenderOnce) {
     ref<Viewport> screen = new Viewport();
     screen->setWidthHeight(W, H);
     ref<CountingTerrain> v = new CountingTerrain(W, H);
-    v->m_ground = view3d::hillyMap(m_lib);
+    v->m_ground = terrain_fixture::hillyMap(m_lib);
     v->m_texLib = m_lib;
     v->setHorizon(100);
     v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
     v->setWxhz(256 * PX, 6 * PX, 460 * PX);
     screen->add(v.get());
-    ref<Vsprite> ball = new Vsprite(v.get(), m_lib, view3d::BALL_PICTURE, 0, 0);
+    ref<Vsprite> ball = new Vsprite(v.get(), m_lib, terrain_fixture::BALL_PICTURE, 0, 0);
     ball->setWxyz(250 * PX, v->m_ground->getHeight(250 * PX, 400 * PX), 400 * PX);
     screen->render();
     ASSERT_EQ(v->m_renders.size(), 1u);
@@ -303,14 +303,14 @@ TEST_F(VterrainTest, ObjectMovesRedrawTwoRectanglesAndCameraTurnsRenderOnce) {
 TEST_F(VterrainTest, ObjectsHideBehindHillsAndCastShadows) {
     ref<Viewport> screen = new Viewport();
     screen->setWidthHeight(W, H);
-    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    ref<Vterrain> v = view(terrain_fixture::hillyMap(m_lib));
     v->setWxhz(256 * PX, 6 * PX, 300 * PX);
     screen->add(v.get());
     // A ball on the ground near the camera, one far behind the northern ridge.
-    ref<Vsprite> nearBall = new Vsprite(v.get(), m_lib, view3d::BALL_PICTURE, 0, 0);
+    ref<Vsprite> nearBall = new Vsprite(v.get(), m_lib, terrain_fixture::BALL_PICTURE, 0, 0);
     nearBall->setWxyz(256 * PX, v->m_ground->getHeight(256 * PX, 250 * PX) + 4 * PX, 250 * PX);
     nearBall->m_shadow = true;
-    ref<Vsprite> hidden = new Vsprite(v.get(), m_lib, view3d::BALL_PICTURE, 0, 0);
+    ref<Vsprite> hidden = new Vsprite(v.get(), m_lib, terrain_fixture::BALL_PICTURE, 0, 0);
     hidden->setWxyz(256 * PX, v->m_ground->getHeight(256 * PX, 20 * PX), 20 * PX);
     screen->render();
     EXPECT_GT(nearBall->m_x1, nearBall->m_x0);
@@ -334,7 +334,7 @@ TEST_F(VterrainTest, ObjectsHideBehindHillsAndCastShadows) {
 }
 
 TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixels) {
-    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    ref<Vterrain> v = view(terrain_fixture::hillyMap(m_lib));
     // In the middle, and at the map's corner looking out over the water.
     struct Camera {
         int x, z;
@@ -351,7 +351,7 @@ TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixels) {
 // More threads than any render before, and fewer again: the threads
 // started later wait for their first job.
 TEST_F(VterrainTest, ThreadCountsCanChangeBetweenRenders) {
-    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    ref<Vterrain> v = view(terrain_fixture::hillyMap(m_lib));
     v->setWxhz(256 * PX, 5 * PX, 300 * PX);
     std::vector<int> single = freshRender(v);
     for (int threads : {2, 4, 3, 6, 8, 2, 7}) {
@@ -362,16 +362,16 @@ TEST_F(VterrainTest, ThreadCountsCanChangeBetweenRenders) {
 
 // The same polygon read again with other shapes: the view sees the new classes.
 TEST_F(VterrainTest, AMapReadAgainIsSeenAnew) {
-    ref<VpolyTerrain> map = view3d::hillyMap(m_lib);
+    ref<VpolyTerrain> map = terrain_fixture::hillyMap(m_lib);
     ref<Vterrain> v = view(map);
     v->setWxhz(256 * PX, 6 * PX, 460 * PX);
     std::vector<int> before = freshRender(v);
     std::vector<uint8_t> heights(map->m_heights.a, map->m_heights.a + map->m_heights.length);
     map->init(512, 512, 4096, 8);
-    for (int k = 1; k < view3d::CLASSES; k++) map->addColor(k);
-    view3d::addRectangle(map, 150, 200, 400, 470, view3d::SAND);
+    for (int k = 1; k < terrain_fixture::CLASSES; k++) map->addColor(k);
+    terrain_fixture::addRectangle(map, 150, 200, 400, 470, terrain_fixture::SAND);
     map->finish();
-    for (int k = 0; k < view3d::CLASSES; k++) map->setTexture(k, m_lib, k + 1);
+    for (int k = 0; k < terrain_fixture::CLASSES; k++) map->setTexture(k, m_lib, k + 1);
     std::copy(heights.begin(), heights.end(), map->m_heights.a);
     std::vector<int> after = freshRender(v);
     EXPECT_NE(after, before);
@@ -413,7 +413,7 @@ uint32_t checksum(const std::vector<int>& words) {
 // Reference renders of the fixture: any change to the ray caster's pixels
 // or depth bytes shows here.
 TEST_F(VterrainTest, ReferenceRendersKeepTheirChecksums) {
-    ref<Vterrain> v = view(view3d::hillyMap(m_lib));
+    ref<Vterrain> v = view(terrain_fixture::hillyMap(m_lib));
     struct Case {
         int x, z, eye, heading, horizon;
         uint32_t sum;

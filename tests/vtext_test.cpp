@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "Vtext.h"
 #include "fontfile.h"
 
@@ -41,11 +41,6 @@ public:
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vtext_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_savedDir = InputStream::m_resourceDir;
-        InputStream::m_resourceDir = m_dir;
         fontgen::FontFile file;
         file.spaceWidth = 4;
         file.lineHeight = kLine;
@@ -61,21 +56,10 @@ protected:
     void TearDown() override {
         Vtext::m_fontDefault = nullptr;
         Vtext::m_textcolorDefault = 0;
-        for (const std::string& f : m_files) std::remove((m_dir + "/" + f).c_str());
-        rmdir(m_dir.c_str());
-        InputStream::m_resourceDir = m_savedDir;
     }
-    void write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        FILE* f = std::fopen((m_dir + "/" + name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        m_files.push_back(name);
-    }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) { ASSERT_TRUE(m_data.write(name, bytes)); }
 
-    std::string m_dir;
-    std::string m_savedDir;
-    std::vector<std::string> m_files;
+    test_support::DataFolder m_data{"vtext_test"};
     ref<RecordingFont> m_font;
 };
 

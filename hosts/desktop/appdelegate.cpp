@@ -86,8 +86,9 @@ void AppDelegate::runEvents() {
     }
 }
 
-// A new screen size is the handheld's rotation; a few window pixels more or
-// less that keep the screen size only need the frame shown again.
+// A new screen size turns the game, as from 480 x 320 to 320 x 480: the
+// game's screen takes the new size and is drawn again. A few window pixels
+// more or less that keep the screen size only need the frame shown again.
 void AppDelegate::windowResized(int w, int h) {
     MyView* view = m_myViewController->getView();
     if (!view->changesScreen(w, h)) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Screenshot.h"
+#include "PngWriter.h"
 
 namespace {
 
@@ -264,7 +264,7 @@ void MyView::saveShot() {
         snprintf(name, sizeof name, "golf-%03d.png", ++m_shotCount);
         path = (std::filesystem::path(m_shots) / name).string();
     } while (std::filesystem::exists(path, ec));
-    if (Screenshot::write(path, m_frame.data(), m_frameWidth, m_frameHeight)) {
+    if (PngWriter::writeRgb(path, m_frame.data(), m_frameWidth, m_frameHeight)) {
         printf("screenshot %s\n", path.c_str());
         fflush(stdout);
     } else {

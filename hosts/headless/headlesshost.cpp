@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "IphoneApp.h"
-#include "Screenshot.h"
+#include "PngWriter.h"
 
 HeadlessHost::HeadlessHost(const HeadlessScript& script, int width, int height, const std::string& shots)
     : m_script(script), m_shots(shots), m_view(width, height) {}
@@ -88,7 +88,7 @@ bool HeadlessHost::shot(const std::string& file) {
     std::string path = m_shots + "/" + file;
     Viewport* vp = m_view.getViewport();
     bool ok = vp && vp->m_pixels.length == vp->m_width * vp->m_height &&
-              Screenshot::write(path, vp->m_pixels.a, vp->m_width, vp->m_height);
+              PngWriter::writeRgb(path, vp->m_pixels.a, vp->m_width, vp->m_height);
     if (!ok) fprintf(stderr, "golf: could not write the screenshot %s\n", path.c_str());
     return ok;
 }

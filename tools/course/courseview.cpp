@@ -5,13 +5,12 @@
 //
 //   courseview DATA_DIR MAP_NAME OUT.png
 //   courseview --arrow DATA_DIR OUT.png
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "PngWriter.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vswf.h"
@@ -51,35 +50,6 @@ struct Canvas {
     }
 };
 
-bool writePng(const std::string& path, const Canvas& c) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(c.w), png_uint_32(c.h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(c.w) * 3);
-    for (int y = 0; y < c.h; y++) {
-        for (int x = 0; x < c.w; x++) {
-            uint32_t p = c.px[size_t(y) * c.w + x];
-            row[size_t(x) * 3] = uint8_t(p >> 16);
-            row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
-            row[size_t(x) * 3 + 2] = uint8_t(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
-
 // The arrow as the game remakes it for each direction (Vswf at 24 x 24,
 // 48 crossings, 2 colours, the angle in steps of 1024), drawn by Vpolyn.
 Canvas arrows(const std::string& dir) {
@@ -106,7 +76,8 @@ Canvas arrows(const std::string& dir) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--arrow") {
-        if (writePng(argv[3], arrows(argv[2]))) return 0;
+        Canvas c = arrows(argv[2]);
+        if (PngWriter::writeRgb(argv[3], c.px.data(), c.w, c.h)) return 0;
         std::fprintf(stderr, "%s: cannot be written\n", argv[3]);
         return 1;
     }
@@ -142,7 +113,7 @@ int main(int argc, char** argv) {
         if (h.aimX != h.cupX || h.aimZ != h.cupZ) canvas.dot(h.aimX, h.aimZ, 2, 0xFFE040);
         canvas.dot(h.cupX, h.cupZ, 2.5, 0xFF2020);
     }
-    if (!writePng(argv[3], canvas)) {
+    if (!PngWriter::writeRgb(argv[3], canvas.px.data(), canvas.w, canvas.h)) {
         std::fprintf(stderr, "%s: cannot be written\n", argv[3]);
         return 1;
     }

@@ -4,8 +4,6 @@
 // a PNG to look at.
 //
 //   fontsheet [--data DIR] [--scale N] OUT.png
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PngWriter.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Viewport.h"
@@ -145,33 +144,15 @@ ref<Vsprite> buttonScreen(ref<Vfont> font, int width, int height, bool sevenButt
     return screen;
 }
 
+// The sheet enlarged scale times, each pixel a square of scale x scale.
 bool writePng(const Array<int>& pixels, int width, int height, int scale, const char* path) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, width * scale, height * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(width) * scale * 3);
+    std::vector<int> big(static_cast<size_t>(width) * scale * height * scale);
     for (int y = 0; y < height * scale; y++) {
         for (int x = 0; x < width * scale; x++) {
-            int p = pixels[(y / scale) * width + x / scale];
-            row[x * 3] = static_cast<png_byte>(p >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(p);
+            big[static_cast<size_t>(y) * width * scale + x] = pixels[(y / scale) * width + x / scale];
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return PngWriter::writeRgb(path, big.data(), width * scale, height * scale);
 }
 
 void copyInto(ref<Viewport> sheet, ref<Viewport> screen, int x0, int y0) {

@@ -1,30 +1,27 @@
 // libFuzzer target for the font reader: any bytes as a font file, then every
 // character measured and drawn, partly outside the frame. Seeds: the built fonts.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "Vfont.h"
 
 namespace {
 
-const std::string& fuzzDir() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzz_font_XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
-    }();
-    return dir;
+// The data folder of the input, for the whole run.
+const std::filesystem::path& fuzzDir() {
+    static const test_support::TempFolder folder("fuzz_font");
+    return folder.path();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InputStream::m_resourceDir = fuzzDir();
-    FILE* f = std::fopen((fuzzDir() + "/font.bin").c_str(), "wb");
+    InputStream::m_resourceDir = fuzzDir().string();
+    FILE* f = std::fopen((fuzzDir() / "font.bin").c_str(), "wb");
     if (!f) std::abort();
     std::fwrite(data, 1, size, f);
     std::fclose(f);

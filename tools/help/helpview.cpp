@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "Screenshot.h"
+#include "PngWriter.h"
 #include "Vtext.h"
 
 namespace {
@@ -107,7 +107,7 @@ bool writeScreen(const Screen& s, const std::string& dir) {
         blit(sheet, pixels, s, i);
     }
     std::string path = dir + "/help-" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png";
-    return Screenshot::write(path, sheet.pixels.a, sheet.width, sheet.height);
+    return PngWriter::writeRgb(path, sheet.pixels.a, sheet.width, sheet.height);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // libFuzzer target for the image library reader: any bytes, read as a
 // library split over two files, then every picture decoded and drawn in each
-// way the game draws. Built only with clang (see CMakeLists.txt); run e.g.
+// way the game draws. Built only with clang (see golf_fuzz_target); run e.g.
 //   ilib_fuzz -max_total_time=60 CORPUS_DIR
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vpicture.h"
@@ -18,16 +17,14 @@ namespace {
 const int FRAME = 64;
 const int ONE = 32768;
 
-std::string dataDir() {
-    static std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ilib_fuzz_XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()));
-    }();
-    return dir;
+// The data folder of the input, for the whole run.
+const std::filesystem::path& dataDir() {
+    static const test_support::TempFolder folder("ilib_fuzz");
+    return folder.path();
 }
 
 void writeFile(const std::string& name, const uint8_t* data, size_t size) {
-    FILE* f = fopen((dataDir() + "/" + name).c_str(), "wb");
+    FILE* f = fopen((dataDir() / name).c_str(), "wb");
     if (!f) return;
     if (size > 0) fwrite(data, 1, size, f);
     fclose(f);
@@ -49,7 +46,7 @@ void drawAll(ref<Vilib> lib) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InputStream::m_resourceDir = dataDir();
+    InputStream::m_resourceDir = dataDir().string();
     // The first byte places the cut between the two files.
     size_t cut = size == 0 ? 0 : 1 + data[0] * (size - 1) / 255;
     writeFile("f0.bin", data, cut);

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Screenshot.h"
+#include "PngWriter.h"
 #include "Vfont.h"
 #include "analysis.h"
 
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", describe(name, st, s.rate).c_str());
         drawStrip(canvas, font, name, s, st, strip * kStripHeight);
     }
-    if (!Screenshot::write(out, canvas.pixels.a, canvas.width, canvas.height)) {
+    if (!PngWriter::writeRgb(out, canvas.pixels.a, canvas.width, canvas.height)) {
         std::fprintf(stderr, "soundview: cannot write %s\n", out);
         return 1;
     }

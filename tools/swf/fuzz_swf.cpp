@@ -3,26 +3,23 @@
 // queried) and as the wind arrow (24 x 24, two colours, turned by an angle
 // taken from the input, drawn at several scales). Seeds: maps written by the
 // SWF writer (testmap) and the built maps.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
 #include "Vilib.h"
 #include "VpolyTerrain.h"
 #include "Vswf.h"
 
 namespace {
 
-const std::string& fuzzDir() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzz_swf_XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        return std::string(pattern);
-    }();
-    return dir;
+// The data folder of the input, for the whole run.
+const std::filesystem::path& fuzzDir() {
+    static const test_support::TempFolder folder("fuzz_swf");
+    return folder.path();
 }
 
 void drawAt(ref<Vpolyn> poly, Array<int> frame, int side, int scale, int x0, int y0) {
@@ -64,8 +61,8 @@ void loadArrow(int angle) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InputStream::m_resourceDir = fuzzDir();
-    FILE* f = std::fopen((fuzzDir() + "/map").c_str(), "wb");
+    InputStream::m_resourceDir = fuzzDir().string();
+    FILE* f = std::fopen((fuzzDir() / "map").c_str(), "wb");
     if (!f) std::abort();
     std::fwrite(data, 1, size, f);
     std::fclose(f);

@@ -16,8 +16,6 @@
 // and prints one line: colours, edges, crossings and the load time.
 // Exit status 0 on success, 1 on bad arguments or a missing map, 2 when a
 // PNG cannot be written.
-#include <png.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "PngWriter.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vpicture.h"
@@ -56,32 +55,6 @@ public:
 const uint32_t CLASS_COLORS[TEXTURES] = {0x000000, 0x3A6A22, 0x5FA83A, 0x2A5FA8, 0x8CD860, 0x8A8A50,
                                          0xD8C890, 0xC8A870, 0x6A4A22, 0x78A048, 0x8A5A8A, 0x808080};
 
-bool writePng(const std::string& path, const std::vector<uint32_t>& rgb, int width, int height) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info && !setjmp(png_jmpbuf(png));
-    if (ok) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(width * 3);
-        for (int y = 0; y < height; y++) {
-            for (int x = 0; x < width; x++) {
-                uint32_t p = rgb[y * width + x];
-                row[x * 3] = (p >> 16) & 255;
-                row[x * 3 + 1] = (p >> 8) & 255;
-                row[x * 3 + 2] = p & 255;
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(&png, &info);
-    return fclose(f) == 0 && ok;
-}
 
 // A 64 x 64 tile of the class colour with a little grain, as a decoded picture.
 ref<Vpicture> standInTile(int picture) {
@@ -239,9 +212,9 @@ int main(int argc, char** argv) {
     printf("%s: colours %d, edges %d, crossings %d, load %.2f ms (reading and scan conversion %.2f ms)%s\n",
            map.filename().c_str(), colors, terrain->edges, terrain->m_rowStart[MAP_SIZE], totalMs, readMs,
            standIns ? ", stand-in textures" : "");
-    bool ok = writePng(out + "_map.png", overhead(terrain), MAP_SIZE, MAP_SIZE) &&
-              writePng(out + "_classes.png", classes(terrain), MAP_SIZE, MAP_SIZE) &&
-              writePng(out + "_height.png", heights(terrain), MAP_SIZE, MAP_SIZE);
+    bool ok = PngWriter::writeRgb(out + "_map.png", overhead(terrain).data(), MAP_SIZE, MAP_SIZE) &&
+              PngWriter::writeRgb(out + "_classes.png", classes(terrain).data(), MAP_SIZE, MAP_SIZE) &&
+              PngWriter::writeRgb(out + "_height.png", heights(terrain).data(), MAP_SIZE, MAP_SIZE);
     if (!ok) {
         fprintf(stderr, "maprender: cannot write %s_*.png\n", out.c_str());
         return 2;

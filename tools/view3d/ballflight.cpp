@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "PngWriter.h"
 #include "Vector.h"
 #include "Vphob.h"
 #include "course_table.h"
@@ -197,7 +198,7 @@ bool drawPath(const Scene& scene, const Flight& f, int startX, int startZ, const
     for (size_t i = 0; i < f.xs.size(); i++) dot(px, f.xs[i], f.zs[i], 1, f.rolling[i] ? 0xFF9020 : 0xFFFFFF);
     if (f.landed) dot(px, f.landX, f.landZ, 3, 0xE02020);
     if (!f.xs.empty()) dot(px, f.xs.back(), f.zs.back(), 2, 0x000000);
-    return writePng(path, px.data(), MAP_SIDE, MAP_SIDE);
+    return PngWriter::writeRgb(path, px.data(), MAP_SIDE, MAP_SIDE);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "scene.h"
 
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,34 +71,5 @@ bool parseNumbers(const char* text, int count, std::vector<double>& out) {
 int toFixed(double v) { return static_cast<int>(std::lround(v * 32768.0)); }
 
 double fromFixed(int v) { return v / 32768.0; }
-
-bool writePng(const std::string& path, const int* pixels, int width, int height) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(3 * width);
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++) {
-            int p = pixels[y * width + x];
-            row[3 * x] = static_cast<png_byte>(p >> 16);
-            row[3 * x + 1] = static_cast<png_byte>(p >> 8);
-            row[3 * x + 2] = static_cast<png_byte>(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return fclose(f) == 0;
-}
 
 }  // namespace view3d

@@ -35,7 +35,4 @@ bool parseNumbers(const char* text, int count, std::vector<double>& out);
 int toFixed(double v);
 double fromFixed(int v);
 
-// Writes 0x??RRGGBB pixels (the top byte is ignored) as an RGB PNG.
-bool writePng(const std::string& path, const int* pixels, int width, int height);
-
 }  // namespace view3d

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "PngWriter.h"
 #include "Vterrain.h"
 #include "course_table.h"
 #include "scene.h"
@@ -217,7 +218,7 @@ int renderView(const Options& o, const Scene& scene, int hole, const std::string
     }
 
     screen->render();
-    if (!writePng(out, screen->m_pixels.a, o.width, o.height)) {
+    if (!PngWriter::writeRgb(out, screen->m_pixels.a, o.width, o.height)) {
         fprintf(stderr, "view3d: cannot write %s\n", out.c_str());
         return 2;
     }

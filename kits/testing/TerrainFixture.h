@@ -2,16 +2,16 @@
 // fairway, a green, a bunker and a pond, and an image library held in memory
 // with a patterned 64 x 64 texture per ground class and a small ball.
 //
-//   ref<Vilib> lib = view3d::memoryLibrary();
-//   ref<VpolyTerrain> map = view3d::hillyMap(lib);
-//   view->m_waterIndex = view3d::WATER;
+//   ref<Vilib> lib = terrain_fixture::memoryLibrary();
+//   ref<VpolyTerrain> map = terrain_fixture::hillyMap(lib);
+//   view->m_waterIndex = terrain_fixture::WATER;
 #pragma once
 
 #include "Vilib.h"
 #include "Vpicture.h"
 #include "VpolyTerrain.h"
 
-namespace view3d {
+namespace terrain_fixture {
 
 // Colour indices of the fixture map; texture picture = index + 1.
 enum { ROUGH = 0, FAIRWAY = 1, GREEN = 2, SAND = 3, WATER = 4, CLASSES = 5 };
@@ -106,4 +106,4 @@ inline ref<VpolyTerrain> hillyMap(ref<Vilib> lib) {
     return map;
 }
 
-}  // namespace view3d
+}  // namespace terrain_fixture

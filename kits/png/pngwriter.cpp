@@ -1,4 +1,4 @@
-#include "Screenshot.h"
+#include "PngWriter.h"
 
 #include <png.h>
 
@@ -7,18 +7,17 @@
 
 namespace {
 
-void fillRow(png_byte* row, const int* pixels, int width) {
+void fillRow(png_byte* row, const uint32_t* pixels, int width) {
     for (int x = 0; x < width; x++) {
-        uint32_t p = static_cast<uint32_t>(pixels[x]);
-        row[x * 3] = static_cast<png_byte>(p >> 16);
-        row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-        row[x * 3 + 2] = static_cast<png_byte>(p);
+        row[x * 3] = static_cast<png_byte>(pixels[x] >> 16);
+        row[x * 3 + 1] = static_cast<png_byte>(pixels[x] >> 8);
+        row[x * 3 + 2] = static_cast<png_byte>(pixels[x]);
     }
 }
 
 // libpng reports errors by a long jump, so nothing here may need unwinding:
 // the row buffer belongs to the caller.
-bool encode(FILE* f, const int* pixels, int width, int height, png_byte* row) {
+bool encode(FILE* f, const uint32_t* pixels, int width, int height, png_byte* row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -41,13 +40,13 @@ bool encode(FILE* f, const int* pixels, int width, int height, png_byte* row) {
 
 }  // namespace
 
-bool Screenshot::write(const std::string& path, const int* pixels, int width, int height) {
+bool PngWriter::writeRgb(const std::string& path, const uint32_t* pixels, int width, int height) {
     if (!pixels || width <= 0 || height <= 0) return false;
-    FILE* f = fopen(path.c_str(), "wb");
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     bool ok = encode(f, pixels, width, height, row.data());
-    ok = fclose(f) == 0 && ok;
-    if (!ok) remove(path.c_str());
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::remove(path.c_str());
     return ok;
 }
