@@ -1,9 +1,12 @@
 // The preferences record: one file per key, saved atomically.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "Vdisplay.h"
@@ -24,6 +27,27 @@ bool same(const Array<signed char>& a, const Array<signed char>& b) {
     return a.length == b.length && std::equal(a.a, a.a + a.length, b.a);
 }
 
+// Files of this process may grow to at most the given bytes while it lives;
+// writes beyond fail instead of raising a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    sighandler_t m_handler = nullptr;
+};
+
 class Prefs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,6 +63,11 @@ protected:
     }
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
+    }
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(m_dir)) names.insert(e.path().filename().string());
+        return names;
     }
 
     fs::path m_dir;
@@ -95,17 +124,22 @@ TEST_F(Prefs, HalfWrittenSaveLeavesThePreviousRecord) {
     ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 20)));
     ASSERT_TRUE(m_display->prefsRead(m_key, data));
     EXPECT_TRUE(same(data, record(kRecord, 20)));
-    EXPECT_FALSE(fs::exists(m_dir / "brambletongolf.tmp"));
+    // The leftover may be another copy's save in progress: it stays, and
+    // the new save leaves nothing of its own behind.
+    EXPECT_EQ(entries(), (std::set<std::string>{"brambletongolf", "brambletongolf.tmp"}));
 }
 
 TEST_F(Prefs, SaveThatCannotBeWrittenReportsFailure) {
     ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 10)));
-    // The temporary file's name is taken by a folder: the save cannot start.
-    fs::create_directory(m_dir / "brambletongolf.tmp");
-    EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 20)));
+    // No file may grow (a full disk): the temporary file cannot be written.
+    {
+        FileSizeLimit none(0);
+        EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 20)));
+    }
     Array<signed char> data(kRecord);
     ASSERT_TRUE(m_display->prefsRead(m_key, data));
     EXPECT_TRUE(same(data, record(kRecord, 10)));
+    EXPECT_EQ(entries(), std::set<std::string>{"brambletongolf"});
 
     Vdisplay::m_prefsDir = (m_dir / "missing").string();
     EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 1)));
