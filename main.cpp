@@ -46,11 +46,12 @@ bool prefsFolder(const HostOptions& options, std::string& folder) {
         std::filesystem::create_directories(folder, ec);
         return isFolder(folder);
     }
-    char* path = SDL_GetPrefPath("Brambleton", "Golf");
-    if (!path) return false;
-    folder = path;
-    SDL_free(path);
-    return true;
+    folder = DesktopFolders::gameFolder();
+    if (folder.empty()) {
+        fprintf(stderr, "golf: HOME is not set, so there is no folder for the preferences (use --prefs DIR)\n");
+        return false;
+    }
+    return DesktopFolders::makeFolders(folder);
 }
 
 bool prepareFolders(const HostOptions& options) {
@@ -60,7 +61,10 @@ bool prepareFolders(const HostOptions& options) {
         return false;
     }
     if (!prefsFolder(options, Vdisplay::m_prefsDir)) {
-        fprintf(stderr, "golf: no folder for the preferences (use --prefs DIR)\n");
+        if (!Vdisplay::m_prefsDir.empty()) {
+            fprintf(stderr, "golf: cannot make the folder %s for the preferences (use --prefs DIR)\n",
+                    Vdisplay::m_prefsDir.c_str());
+        }
         return false;
     }
     return true;
