@@ -3,6 +3,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -152,6 +156,62 @@ TEST_F(Prefs, KeysThatAreNoPlainFileNameAreRefused) {
         EXPECT_FALSE(m_display->prefsRead(String::intern(key), data)) << key;
     }
     EXPECT_TRUE(fs::is_empty(m_dir));
+}
+
+// Two copies of the game saving into one folder while a third reads: the
+// record is always there, whole, and one of the records saved.
+TEST_F(Prefs, TwoCopiesSavingAtOnceLeaveOneWholeRecord) {
+    ASSERT_TRUE(m_display->prefsWrite(m_key, Array<signed char>(kRecord)));
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    pid_t copies[2];
+    for (int copy = 0; copy < 2; copy++) {
+        copies[copy] = fork();
+        ASSERT_GE(copies[copy], 0);
+        if (copies[copy] == 0) {
+            // Every byte of a record holds the same number: its copy and save.
+            for (int save = 0; std::chrono::steady_clock::now() < until; save++) {
+                Array<signed char> a(kRecord);
+                std::fill(a.a, a.a + kRecord, static_cast<signed char>(copy * 100 + save % 100));
+                m_display->prefsWrite(m_key, a);
+            }
+            _exit(0);
+        }
+    }
+    int reads = 0, missing = 0, mixed = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        Array<signed char> data(kRecord);
+        reads++;
+        if (!m_display->prefsRead(m_key, data)) {
+            missing++;
+        } else if (std::count(data.a, data.a + kRecord, data[0]) != kRecord) {
+            mixed++;
+        }
+    }
+    for (pid_t pid : copies) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(missing, 0) << "of " << reads << " reads";
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+    EXPECT_EQ(entries(), std::set<std::string>{"brambletongolf"});
+}
+
+// A link planted where a save might put its temporary file is left alone,
+// and so is the file it points to.
+TEST_F(Prefs, SaveFollowsNoPlantedLink) {
+    fs::path victim = m_dir / "victim";
+    writeFile("victim", "keep");
+    fs::create_symlink(victim, m_dir / "brambletongolf.tmp");
+    ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 30)));
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_TRUE(fs::is_symlink(m_dir / "brambletongolf.tmp"));
+    EXPECT_FALSE(fs::is_symlink(m_dir / "brambletongolf"));
+    Array<signed char> data(kRecord);
+    ASSERT_TRUE(m_display->prefsRead(m_key, data));
+    EXPECT_TRUE(same(data, record(kRecord, 30)));
 }
 
 }  // namespace
