@@ -181,6 +181,8 @@ public:
     ref<Vmenu> m_clubMenu;
     ref<Vsprite> m_aboutPanel;
     bool m_canResume = false;
+    // Only a round played from hole 1 on enters the best rounds.
+    bool m_roundFromFirstHole = true;
     int m_buttonSize = 0;
 
 private:

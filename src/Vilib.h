@@ -55,6 +55,7 @@ public:
     static const int JPEG_HEADER = 623;
 
 private:
+    ref<String> fileName(int number);
     ref<InputStream> openFile(int number);
     int streamSize();
     void readPicture(ref<Vpicture> p, int bufferSize);

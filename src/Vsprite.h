@@ -80,7 +80,10 @@ public:
         m_wy = y;
         m_wz = z;
     }
-    virtual void setXyi(int x, int y) { setXy(x * 32768, y * 32768); }
+    // Whole pixels; a position beyond the 17.15 range wraps, as on the handheld.
+    virtual void setXyi(int x, int y) {
+        setXy(static_cast<int>(static_cast<uint32_t>(x) << 15), static_cast<int>(static_cast<uint32_t>(y) << 15));
+    }
     virtual void setXy(int x, int y) {
         m_x = x;
         m_y = y;

@@ -109,6 +109,7 @@ void Golf::run() {
             sizeInit();
             m_course = m_startCourse;
             m_hole = m_startHole;
+            m_roundFromFirstHole = m_startHole == 0;
             m_canResume = true;
             m_state = 2;
         }

@@ -164,6 +164,7 @@ bool Golf::menuNewGame() {
             m_course = k - '1';
             m_hole = 0;
             m_roundScore = 0;
+            m_roundFromFirstHole = true;
             m_state = 2;
             prefSave();
             chosen = true;

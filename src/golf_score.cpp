@@ -10,7 +10,15 @@ namespace {
 
 const char* const kCourseNames[3] = {"Brambleton Classic", "Dedadu Dodir", "Ruzivavu Zuvid"};
 const int kBest = 12;  // byte offset of the best rounds, 4 bytes each
-const int kFewestStrokes = 18;  // a round takes at least one stroke a hole
+// A hole takes at least one stroke; a round's score shows in three digits,
+// which 18 holes of up to 55 strokes each fill.
+const int kFewestStrokesPerHole = 1;
+const int kMostStrokesPerHole = 55;
+
+// Whether s strokes can be the score of the first `holes` holes of a round.
+bool possibleScore(int s, int holes) {
+    return s >= holes * kFewestStrokesPerHole && s <= holes * kMostStrokesPerHole;
+}
 
 const char* titleFor(int underPar) {
     switch (underPar) {
@@ -41,19 +49,23 @@ void Golf::prefSave() {
 
 // A record from another version or a damaged one: a round on a hole or
 // course the game does not have is dropped (hole 0, course 0, no strokes),
-// other flag bits are cleared, and the best rounds keep only the entries a
-// round can make (at least a stroke a hole, a known course), best first.
+// so is a score its finished holes cannot make (hole 0, no strokes), other
+// flag bits are cleared, and the best rounds keep only the entries a round
+// can make (a possible score for 18 holes, a known course), best first.
 void Golf::sanitizePrefs() {
     if (prefRead(0) > 17 || prefRead(10) > 2) {
         prefWrite(0, 0);
         prefWrite(10, 0);
     }
-    if (prefRead(0) == 0) prefWrite(2, 0);
+    if (!possibleScore(prefRead(2), prefRead(0))) {
+        prefWrite(0, 0);
+        prefWrite(2, 0);
+    }
     prefWrite(4, prefRead(4) & 3);
     int totals[7], courses[7], kept = 0;
     for (int i = 0; i < 7; i++) {
         int total = prefRead(kBest + 4 * i), course = prefRead(kBest + 4 * i + 2);
-        if (total < kFewestStrokes || course > 2) continue;
+        if (!possibleScore(total, 18) || course > 2) continue;
         int at = kept++;
         for (; at > 0 && totals[at - 1] > total; at--) {
             totals[at] = totals[at - 1];
@@ -68,10 +80,13 @@ void Golf::sanitizePrefs() {
     }
 }
 
+// The record keeps no mark of the hole a round began on: a stored round
+// counts as one from the first hole (its score was bounded when loaded).
 void Golf::loadStoredRound() {
     m_hole = prefRead(0);
     m_roundScore = prefRead(2);
     m_course = prefRead(10);
+    m_roundFromFirstHole = true;
 }
 
 void Golf::scoreCard() {
@@ -81,9 +96,10 @@ void Golf::scoreCard() {
     render();
     m_hole += 1;
     if (m_hole == 18) {
-        topInsert();
+        if (m_roundFromFirstHole) topInsert();
         m_hole = 0;
         m_roundScore = 0;
+        m_roundFromFirstHole = true;
     }
     prefSave();
     sound(String::intern("music"));

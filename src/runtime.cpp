@@ -1,6 +1,9 @@
 #include "runtime.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "RegularFile.h"
 
 String* String::m_all = nullptr;
 std::string InputStream::m_resourceDir = ".";
@@ -100,36 +103,41 @@ bool InputStream::isPlainName(const char* name) {
     return strstr(name, "..") == nullptr;
 }
 
-bool InputStream::open(const char* name) {
-    close();
+std::string InputStream::resourcePath(const char* name) {
     if (*name == '/') name++;
-    if (!isPlainName(name)) return false;
-    std::string path = m_resourceDir + "/" + name;
-    m_file = fopen(path.c_str(), "rb");
-    return m_file != nullptr;
+    if (!isPlainName(name)) return std::string();
+    return m_resourceDir + "/" + name;
+}
+
+bool InputStream::open(const char* name, int64_t maxBytes) {
+    close();
+    std::string path = resourcePath(name);
+    m_open = !path.empty() && RegularFile::readOrWarn(path, maxBytes, m_bytes);
+    return m_open;
 }
 
 int InputStream::read() {
-    if (!m_file) return -1;
-    int c = fgetc(m_file);
-    return c == EOF ? -1 : c;
+    if (!m_open || m_pos >= m_bytes.size()) return -1;
+    return static_cast<unsigned char>(m_bytes[m_pos++]);
 }
 
 int InputStream::read(Array<signed char> bytes, int offset, int length) {
-    if (!m_file || length <= 0 || offset < 0 || offset + length > bytes.length) return -1;
-    size_t n = fread(bytes.a + offset, 1, static_cast<size_t>(length), m_file);
-    return n == 0 ? -1 : static_cast<int>(n);
+    if (!m_open || length <= 0 || offset < 0 || length > bytes.length - offset) return -1;
+    size_t n = std::min(static_cast<size_t>(length), m_bytes.size() - m_pos);
+    if (n == 0) return -1;
+    memcpy(bytes.a + offset, m_bytes.data() + m_pos, n);
+    m_pos += n;
+    return static_cast<int>(n);
 }
 
 void InputStream::close() {
-    if (m_file) {
-        fclose(m_file);
-        m_file = nullptr;
-    }
+    m_open = false;
+    m_bytes = std::vector<char>();
+    m_pos = 0;
 }
 
-ref<InputStream> Class_::getResourceAsStream(ref<String> name) {
+ref<InputStream> Class_::getResourceAsStream(ref<String> name, int64_t maxBytes) {
     ref<InputStream> in = new InputStream();
-    if (in->open(name->c_str())) return in;
+    if (in->open(name->c_str(), maxBytes)) return in;
     return nullptr;
 }

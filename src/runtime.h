@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 class Object {
 public:
@@ -179,25 +180,35 @@ private:
     void ensureCapacity(int n);
 };
 
+// A data file, read whole when it is opened.
 class InputStream : public Object {
 public:
+    // No data file of the game comes near this many bytes.
+    static const int64_t kAnyResource = int64_t{16} << 20;
+
     ~InputStream() override;
-    bool open(const char* name);
+    // False when the file is missing, no plain name, no regular file or
+    // larger than maxBytes; the last two are reported on standard error.
+    bool open(const char* name, int64_t maxBytes = kAnyResource);
     int read();
     int read(Array<signed char> bytes, int offset, int length);
     void close();
 
-    FILE* m_file = nullptr;
+    bool m_open = false;
+    std::vector<char> m_bytes;
+    size_t m_pos = 0;
 
     // The folder that holds the game's data files; set by the host at start.
     static std::string m_resourceDir;
     // Whether a resource name names a plain file inside that folder.
     static bool isPlainName(const char* name);
+    // The path of a resource in that folder; empty when the name is no plain name.
+    static std::string resourcePath(const char* name);
 };
 
 class Class_ {
 public:
-    static ref<InputStream> getResourceAsStream(ref<String> name);
+    static ref<InputStream> getResourceAsStream(ref<String> name, int64_t maxBytes = InputStream::kAnyResource);
 };
 
 class Runtime : public Object {};

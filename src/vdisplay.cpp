@@ -1,15 +1,17 @@
 #include "Vdisplay.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "Host.h"
+#include "RegularFile.h"
 
 SoundNode* g_audio = nullptr;
 std::string Vdisplay::m_prefsDir = ".";
@@ -17,8 +19,16 @@ SoundPlayer* Vdisplay::m_player = nullptr;
 
 namespace {
 
-bool writeAll(FILE* f, const Array<signed char>& data) {
-    return data.length == 0 || fwrite(data.a, 1, static_cast<size_t>(data.length), f) == static_cast<size_t>(data.length);
+bool writeAll(int fd, const Array<signed char>& data) {
+    const signed char* at = data.a;
+    for (size_t left = static_cast<size_t>(data.length); left > 0;) {
+        ssize_t n = write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 // Makes the rename itself durable: the folder's entry is flushed too.
@@ -29,19 +39,20 @@ void syncFolder(const std::string& dir) {
     close(fd);
 }
 
-// A temporary file fully written and flushed to storage before it replaces
-// the record, so that a crash at any moment leaves the old or the new record.
+// A temporary file of its own beside the record (a new name every time, made
+// by this save alone, never through a link), fully written and flushed to
+// storage before it replaces the record: a crash at any moment, or another
+// copy of the game saving at the same time, leaves one whole record.
 bool writeAtomically(const std::string& dir, const std::string& path, const Array<signed char>& data) {
-    std::string temp = path + ".tmp";
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = writeAll(f, data);
-    ok = fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
+    std::string temp = path + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data);
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
-        remove(temp.c_str());
+        unlink(temp.c_str());
         return false;
     }
     syncFolder(dir);
@@ -49,18 +60,14 @@ bool writeAtomically(const std::string& dir, const std::string& path, const Arra
 }
 
 // The whole file when it is exactly size bytes long; empty otherwise.
-std::vector<signed char> readExactly(const std::string& path, int size) {
-    std::vector<signed char> bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size && size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        if (fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
-    }
-    fclose(f);
+std::vector<char> readExactly(const std::string& path, int size) {
+    std::vector<char> bytes;
+    if (!RegularFile::readOrWarn(path, size, bytes) || static_cast<int>(bytes.size()) != size) bytes.clear();
     return bytes;
 }
+
+// Bytes of one sound file; the longest, the music, holds under 400 KB.
+const int64_t kMaxSoundBytes = int64_t{4} << 20;
 
 bool inside(int offset, int count, int length) { return offset >= 0 && count >= 0 && offset <= length - count; }
 
@@ -112,7 +119,7 @@ bool Vdisplay::prefsWrite(ref<String> key, Array<signed char> data) {
 bool Vdisplay::prefsRead(ref<String> key, Array<signed char> data) {
     std::string path = prefsPath(key);
     if (path.empty()) return false;
-    std::vector<signed char> bytes = readExactly(path, data.length);
+    std::vector<char> bytes = readExactly(path, data.length);
     if (bytes.empty()) return false;
     std::copy(bytes.begin(), bytes.end(), data.a);
     return true;
@@ -153,8 +160,9 @@ bool Vdisplay::audio(ref<String> name) {
         }
     }
     std::string file = std::string(name->c_str()) + ".wav";
-    if (!InputStream::isPlainName(file.c_str())) return false;
-    int sound = m_player->load(InputStream::m_resourceDir + "/" + file, name->c_str());
+    std::string path = InputStream::resourcePath(file.c_str());
+    if (path.empty() || RegularFile::size(path, kMaxSoundBytes) < 0) return false;
+    int sound = m_player->load(path, name->c_str());
     if (sound < 0) return false;
     SoundNode* node = new SoundNode();
     node->m_name = name;

@@ -9,6 +9,7 @@ namespace {
 constexpr int kMaxPixels = 255;       // space width, line height, glyph width
 constexpr int kMaxRunBytes = 4096;    // run bytes of one glyph
 constexpr int kMaxCode = 255;         // character codes are 8-bit
+constexpr int64_t kMaxFileBytes = 64 << 10;  // the largest font file holds under 5 KiB
 
 bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
@@ -52,7 +53,7 @@ bool Vfont::open(ref<String> name) {
     ref<StringBuffer> path = new StringBuffer();
     path->append('/');
     path->append(name);
-    m_in = Class_::getResourceAsStream(path->toString());
+    m_in = Class_::getResourceAsStream(path->toString(), kMaxFileBytes);
     if (!m_in) return false;
     bool whole = readHeader();
     whole = readGlyphs() && whole;

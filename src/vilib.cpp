@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "RegularFile.h"
 #include "Vdisplay.h"
 #include "Vpicture.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 // The smallest picture record: six one-byte numbers.
 const int MIN_RECORD = 6;
+// Bytes of one library file; the tools split the library into files of 64 KiB.
+const int64_t MAX_FILE_BYTES = int64_t{1} << 20;
 
 inline int clampInt(int64_t v, int64_t lo, int64_t hi) { return static_cast<int>(std::clamp(v, lo, hi)); }
 
@@ -23,22 +26,26 @@ Vilib::Vilib(ref<Vdisplay> display, ref<String> name, int unused) {
 
 Vilib::~Vilib() {}
 
-ref<InputStream> Vilib::openFile(int number) {
+ref<String> Vilib::fileName(int number) {
     ref<StringBuffer> b = new StringBuffer();
     b->append(m_name);
     b->append(number);
     b->append(String::intern(".bin"));
-    return Class_::getResourceAsStream(b->toString());
+    return b->toString();
 }
 
-// Total bytes of all library files, so that damaged sizes can be bounded.
+ref<InputStream> Vilib::openFile(int number) {
+    return Class_::getResourceAsStream(fileName(number), MAX_FILE_BYTES);
+}
+
+// Total bytes of all library files, so that damaged sizes can be bounded;
+// the files end at the first one that could not be opened.
 int Vilib::streamSize() {
     int64_t total = 0;
     for (int i = 0; total < INT_MAX; i++) {
-        ref<InputStream> f = openFile(i);
-        if (!f) break;
-        if (fseek(f->m_file, 0, SEEK_END) == 0) total += std::max(ftell(f->m_file), 0L);
-        f->close();
+        int64_t size = RegularFile::size(InputStream::resourcePath(fileName(i)->c_str()), MAX_FILE_BYTES);
+        if (size < 0) break;
+        total += size;
     }
     return clampInt(total, 0, INT_MAX);
 }
@@ -162,7 +169,7 @@ ref<Vpicture> Vilib::loadPicture(int index) {
 void Vilib::decodeJpeg(ref<Vpicture> p) {
     int n = p->m_jpegLength;
     if (!m_display || n > m_jpegHeader.length - JPEG_HEADER || n > p->m_data.length) return;
-    memcpy(m_jpegHeader.a + JPEG_HEADER, p->m_data.a, static_cast<size_t>(n));
+    if (n > 0) memcpy(m_jpegHeader.a + JPEG_HEADER, p->m_data.a, static_cast<size_t>(n));
     m_jpegHeader[163] = static_cast<signed char>(p->m_height >> 8);
     m_jpegHeader[164] = static_cast<signed char>(p->m_height);
     m_jpegHeader[165] = static_cast<signed char>(p->m_width >> 8);

@@ -10,6 +10,8 @@ constexpr int NO_DISTANCE = 0x7FFFFFFF;
 // Curve pieces nested deeper than this are drawn as their chord; real curves
 // end far sooner, since every level halves the rows a piece spans.
 constexpr int MAX_CURVE_DEPTH = 40;
+// Bytes of one shape file: the largest course map holds under 100 KB.
+constexpr int64_t MAX_FILE_BYTES = int64_t{1} << 20;
 
 enum TagCode { TAG_END = 0, TAG_DEFINE_SHAPE = 2, TAG_DEFINE_SHAPE2 = 22, TAG_DEFINE_SHAPE3 = 32 };
 
@@ -48,7 +50,7 @@ int Vswf::open(ref<String> name, int angle) {
     ref<StringBuffer> path = new StringBuffer();
     path->append('/');
     path->append(name);
-    m_in = Class_::getResourceAsStream(path->toString());
+    m_in = Class_::getResourceAsStream(path->toString(), MAX_FILE_BYTES);
     if (!m_in) return 0;
 
     for (int i = 0; i < 4; i++) read();

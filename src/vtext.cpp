@@ -10,6 +10,7 @@ int Vtext::m_textcolorDefault = 0;
 namespace {
 
 constexpr int kOne = 32768;  // one pixel in 17.15
+constexpr int64_t kMaxFileBytes = int64_t{4} << 20;  // a text file: the help holds a few KB
 
 // Sums of character codes wrap around at 32 bits, like the sprite checksum.
 int wrapped(uint32_t v) { return static_cast<int>(v); }
@@ -114,21 +115,19 @@ void Vtext::setTextWrap(ref<StringBuffer> buffer) {
     setText(String::copyOf(buffer->m_buffer, buffer->m_length));
 }
 
-// The bytes are taken as they are: only '\n' starts a line. Read in blocks and
-// put into the buffer at once, so that a large file loads quickly.
+// The bytes are taken as they are: only '\n' starts a line. The file is read
+// whole and put into the buffer at once, so that a large file loads quickly.
 void Vtext::setFile(ref<String> name) {
     ref<StringBuffer> path = new StringBuffer();
     path->append('/');
     path->append(name);
-    ref<InputStream> in = Class_::getResourceAsStream(path->toString());
+    ref<InputStream> in = Class_::getResourceAsStream(path->toString(), kMaxFileBytes);
     if (!in) return;
-    std::vector<char> bytes;
-    Array<signed char> block(65536);
-    for (int n; (n = in->read(block, 0, block.length)) > 0;) bytes.insert(bytes.end(), block.a, block.a + n);
-    in->close();
+    const std::vector<char>& bytes = in->m_bytes;
     ref<StringBuffer> text = new StringBuffer();
     text->setLength(static_cast<int>(bytes.size()));
     if (!bytes.empty()) std::memcpy(text->m_buffer, bytes.data(), bytes.size());
+    in->close();
     setTextWrap(text);
 }
 

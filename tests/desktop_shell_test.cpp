@@ -215,4 +215,83 @@ TEST(CommandLine, UnknownOptionsGetAOneLineHint) {
     EXPECT_EQ(status, 0);
 }
 
+// A script that is no file stops the run before it starts.
+TEST(CommandLine, ScriptThatIsNoFileIsNamed) {
+    for (const char* script : {"/", "/dev/zero"}) {
+        EXPECT_EQ(run(std::string("--headless --script ") + script),
+                  std::make_pair(std::string(script) + ": not a regular file\n", 2));
+    }
+}
+
+// The game's own folder: an empty or relative XDG_DATA_HOME counts as unset.
+TEST(GameFolder, FollowsTheXdgRules) {
+    struct Case {
+        const char *dataHome, *home, *folder;
+    } cases[] = {
+        {"/data", "/home/u", "/data/Brambleton/Golf/"},
+        {"", "/home/u", "/home/u/.local/share/Brambleton/Golf/"},
+        {"data", "/home/u", "/home/u/.local/share/Brambleton/Golf/"},
+        {"/data", "", "/data/Brambleton/Golf/"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DesktopFolders::gameFolder(c.dataHome, c.home), c.folder) << c.dataHome << " | " << c.home;
+    }
+}
+
+// Where the environment is as usual, the folder is the one SDL names.
+TEST(GameFolder, MatchesSdlsFolderAndIsMadeForTheUserAlone) {
+    test_support::TempFolder folder("golf_xdg");
+    const fs::path& home = folder.path();
+    std::string saved = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    for (bool withDataHome : {true, false}) {
+        if (withDataHome) {
+            setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        setenv("HOME", home.c_str(), 1);
+        std::string ours = DesktopFolders::gameFolder();
+        ASSERT_TRUE(DesktopFolders::makeFolders(ours)) << ours;
+        EXPECT_EQ(fs::status(ours).permissions() & fs::perms::all, fs::perms::owner_all) << ours;
+        char* sdl = SDL_GetPrefPath("Brambleton", "Golf");
+        ASSERT_TRUE(sdl);
+        EXPECT_EQ(ours, sdl);
+        SDL_free(sdl);
+    }
+    if (saved.empty()) {
+        unsetenv("XDG_DATA_HOME");
+    } else {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    }
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
+// The whole output and the exit status of a headless run with the environment given.
+std::pair<std::string, int> runWith(const std::string& env, const fs::path& dir) {
+    std::ofstream(dir / "script.txt") << "at 0 end\n";
+    std::string command = "env " + env + " " + GOLF_BINARY + " --headless --script " + (dir / "script.txt").string() +
+                          " --shots " + dir.string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    int status = std::system(command.c_str());
+    std::ifstream in(dir / "out.txt");
+    std::string out((std::istreambuf_iterator<char>(in)), {});
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(GameFolder, EmptyDataHomeMeansTheHomeAndNoHomeIsOneLine) {
+    test_support::TempFolder folder("golf_nohome");
+    const fs::path& dir = folder.path();
+    auto [out, status] = runWith("XDG_DATA_HOME= HOME=" + dir.string(), dir);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(fs::is_directory(dir / ".local/share/Brambleton/Golf")) << out;
+    for (const char* env : {"-u XDG_DATA_HOME HOME=", "-u XDG_DATA_HOME -u HOME", "-u HOME XDG_DATA_HOME="}) {
+        EXPECT_EQ(runWith(env, dir),
+                  std::make_pair(std::string("golf: HOME is not set, so there is no folder for the preferences "
+                                             "(use --prefs DIR)\n"),
+                                 1))
+            << env;
+    }
+}
+
 }  // namespace

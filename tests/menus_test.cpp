@@ -438,6 +438,19 @@ TEST_F(MenusTest, EighteenthHoleEntersTheBestRoundsAndTheNextCourseFollows) {
     EXPECT_STREQ(m_game->m_terrainName->c_str(), "c0_holes_1-3");
 }
 
+// A round begun on a later hole is no round: its end leaves the best rounds alone.
+TEST_F(MenusTest, RoundStartedOnTheLastHoleStaysOutOfTheBestRounds) {
+    store(Record(0, 0, 0, 0, {{80, 1}}));
+    m_puttAfter = 0;
+    play("at 1500 key 5\nat 1800 key 5\nat 8000 end\n", 480, 320, 0, 17);
+    ASSERT_EQ(m_game->m_state, 10);
+    Array<signed char> r = stored();
+    EXPECT_EQ(word(r, 0), 0);
+    EXPECT_EQ(word(r, 2), 0);
+    std::vector<std::pair<int, int>> best = {{80, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    EXPECT_EQ(bestRounds(r), best);
+}
+
 // Records from another version or damaged ones start the game at sane values.
 TEST_F(MenusTest, DamagedRecordFallsBackToTheDefaults) {
     struct Case {
@@ -454,6 +467,11 @@ TEST_F(MenusTest, DamagedRecordFallsBackToTheDefaults) {
         {"other flag bits", Record(3, 12, 2, 0xFFFD), 3, 12, 2, true, 32, {}},
         {"holes in the table", Record(0, 0, 0, 0, {{0, 0}, {75, 1}, {90, 9}, {5, 0}, {72, 2}, {0, 0}, {80, 0}}),
          0, 0, 0, false, 32, {{72, 2}, {75, 1}, {80, 0}}},
+        {"more strokes than the holes can take", Record(17, 65530, 1), 0, 0, 1, false, 32, {}},
+        {"fewer strokes than holes", Record(10, 9, 2), 0, 0, 2, false, 32, {}},
+        {"a stroke a hole", Record(10, 10, 2), 10, 10, 2, false, 32, {}},
+        {"best rounds beyond 18 holes", Record(0, 0, 0, 0, {{991, 0}, {990, 1}, {65535, 2}}), 0, 0, 0, false, 32,
+         {{990, 1}}},
     };
     for (const Case& c : cases) {
         store(c.record);

@@ -242,6 +242,19 @@ TEST_F(LibraryTest, JpegPicturesShareOneHeader) {
     }
 }
 
+// A JPEG picture whose scan data is empty decodes to nothing: it stays transparent.
+TEST_F(LibraryTest, JpegPictureWithoutDataStaysTransparent) {
+    ilib::Picture jpeg = encoded('j', pattern(8, 8, false)), empty = jpeg;
+    empty.data.clear();
+    empty.mask.clear();
+    ref<Vilib> lib = library(std::vector<ilib::Picture>{jpeg, empty});
+    ASSERT_EQ(lib->m_count, 2);
+    ASSERT_EQ(lib->getPicture(1)->m_jpegLength, 0);
+    std::vector<uint32_t> px = pixelsOf(lib->loadPicture(1));
+    ASSERT_EQ(px.size(), 64u);
+    for (uint32_t p : px) EXPECT_EQ(p >> 24, 0u);
+}
+
 TEST_F(LibraryTest, JpegMaskRunsAndDamage) {
     ilib::Picture jpeg = encoded('j', pattern(35, 1, false));
     ref<Vilib> lib = library(std::vector<ilib::Picture>{jpeg, jpeg, jpeg});

@@ -36,6 +36,21 @@ TEST(Sprite, ChildrenInDecreasingDepthLastAddedLast) {
     parent->removeAll();
 }
 
+// Whole pixels become 17.15; beyond its range (a picture 32768 pixels high
+// puts the ball there) the position wraps at 32 bits.
+TEST(Sprite, WholePixelPositionsWrapBeyondTheRange) {
+    struct Case {
+        int pixels, fixed;
+    } cases[] = {{0, 0}, {-1, -32768}, {65535, 65535 * 32768}, {-65536, INT32_MIN}, {65536, INT32_MIN},
+                 {-98304, 1 << 30}, {98304, -(1 << 30)}};
+    for (const Case& c : cases) {
+        ref<Vsprite> s = new Vsprite();
+        s->setXyi(c.pixels, -c.pixels);
+        EXPECT_EQ(s->getX(), c.fixed) << c.pixels;
+        EXPECT_EQ(s->getY(), static_cast<int>(0u - static_cast<uint32_t>(c.fixed))) << c.pixels;
+    }
+}
+
 TEST(Sprite, ExtentFromAnchorPositionAndScale) {
     ref<Vsprite> s = sprite(0, 0, 10, 10);
     s->setCenter(5, 5);

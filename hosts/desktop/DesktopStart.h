@@ -1,5 +1,5 @@
-// The desktop's part of the program golf: the folders SDL knows of, and the
-// game in a window.
+// The desktop's part of the program golf: the program's folder as SDL knows
+// it, and the game in a window.
 #pragma once
 
 #include <string>
@@ -11,8 +11,6 @@ namespace DesktopStart {
 
 // The folder of the program, with a trailing slash; empty when unknown.
 std::string programFolder();
-// The user's data folder for the game, made when missing; false when there is none.
-bool userPrefsFolder(std::string& folder);
 // Opens the display and plays in a window until it is closed; the exit status.
 int run(const HostOptions& options, const StartSettings& settings);
 

@@ -1,9 +1,15 @@
 #include "DesktopFolders.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
+#include <vector>
+
+#include "RegularFile.h"
 
 namespace DesktopFolders {
 
@@ -23,7 +29,10 @@ std::string picturesLine(const std::string& line, const std::string& home) {
 }
 
 std::string fromUserDirs(const std::string& file, const std::string& home) {
-    std::ifstream in(file);
+    const int64_t kMaxBytes = 64 << 10;  // a few lines of folder names
+    std::vector<char> bytes;
+    RegularFile::readOrWarn(file, kMaxBytes, bytes);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line, folder;
     while (std::getline(in, line)) {
         std::string found = picturesLine(line, home);
@@ -59,6 +68,29 @@ std::string picturesFolder(const std::string& home, const std::string& configHom
 }
 
 std::string picturesFolder() { return picturesFolder(env("HOME"), env("XDG_CONFIG_HOME")); }
+
+std::string gameFolder(const std::string& dataHome, const std::string& home) {
+    std::string base;
+    if (!dataHome.empty() && dataHome[0] == '/') {
+        base = dataHome;
+    } else if (!home.empty()) {
+        base = home + "/.local/share";
+    } else {
+        return "";
+    }
+    return base + "/Brambleton/Golf/";
+}
+
+std::string gameFolder() { return gameFolder(env("XDG_DATA_HOME"), env("HOME")); }
+
+bool makeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return isFolder(path);
+}
 
 std::string installedData(const std::string& programFolder) {
     return programFolder + "../share/brambleton-golf";

@@ -34,14 +34,6 @@ std::string programFolder() {
     return program;
 }
 
-bool userPrefsFolder(std::string& folder) {
-    char* path = SDL_GetPrefPath("Brambleton", "Golf");
-    if (!path) return false;
-    folder = path;
-    SDL_free(path);
-    return true;
-}
-
 int run(const HostOptions& options, const StartSettings& settings) {
     if (!openDisplay()) {
         fprintf(stderr, "golf: no display found (%s); run with --headless to play without a window\n", SDL_GetError());

@@ -35,7 +35,12 @@ bool prefsFolder(const HostOptions& options, std::string& folder) {
         std::filesystem::create_directories(folder, ec);
         return isFolder(folder);
     }
-    return DesktopStart::userPrefsFolder(folder);
+    folder = DesktopFolders::gameFolder();
+    if (folder.empty()) {
+        fprintf(stderr, "golf: HOME is not set, so there is no folder for the preferences (use --prefs DIR)\n");
+        return false;
+    }
+    return DesktopFolders::makeFolders(folder);
 }
 
 // The folders and the first hole of the options; false (with a message)
@@ -47,7 +52,10 @@ bool startSettings(const HostOptions& options, StartSettings& settings) {
         return false;
     }
     if (!prefsFolder(options, settings.m_prefs)) {
-        fprintf(stderr, "golf: no folder for the preferences (use --prefs DIR)\n");
+        if (!settings.m_prefs.empty()) {
+            fprintf(stderr, "golf: cannot make the folder %s for the preferences (use --prefs DIR)\n",
+                    settings.m_prefs.c_str());
+        }
         return false;
     }
     if (options.m_course > 0) {

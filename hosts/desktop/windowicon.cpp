@@ -4,18 +4,23 @@
 
 #include <vector>
 
+#include "RegularFile.h"
+
 namespace WindowIcon {
 
 namespace {
 
 const unsigned kMaxSide = 1024;
+const int64_t kMaxFileBytes = int64_t{8} << 20;  // the raw pixels of a kMaxSide square, with room
 
 // RGBA bytes, row after row; empty when the file is no PNG or too large.
 std::vector<unsigned char> readRgba(const std::string& path, int& width, int& height) {
     std::vector<unsigned char> rgba;
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return rgba;
+    std::vector<char> file;
+    if (!RegularFile::readOrWarn(path, kMaxFileBytes, file)) return rgba;
+    if (!png_image_begin_read_from_memory(&png, file.data(), file.size())) return rgba;
     if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
         png_image_free(&png);
         return rgba;

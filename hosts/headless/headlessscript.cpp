@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
+#include "RegularFile.h"
 #include "runtime.h"
 
 namespace {
@@ -12,6 +12,7 @@ namespace {
 const int64_t kMaxTime = 24LL * 3600 * 1000;  // a day of play
 const int kMaxCoordinate = 65535;
 const int kMaxScreen = 8192;
+const int64_t kMaxScriptBytes = int64_t{4} << 20;  // hours of events
 
 struct NamedKey {
     const char* name;
@@ -91,11 +92,13 @@ bool endsWith(const std::string& s, const char* tail) {
 }  // namespace
 
 bool HeadlessScript::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        m_error = path + ": cannot be read";
+    std::vector<char> bytes;
+    std::string error;
+    if (!RegularFile::read(path, kMaxScriptBytes, bytes, error)) {
+        m_error = error.empty() ? path + ": cannot be read" : error;
         return false;
     }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     return parse(in, path);
 }
 
