@@ -26,7 +26,7 @@ public:
     ShotRules();
     ~ShotRules() override;
 
-    // The meter's climb in a frame of frameMs: half as fast for the putter.
+    // The meter's climb in a frame of frameMs (50 at most); the putter's is two thirds of the others'.
     static int meterStep(int club, int frameMs);
     // The meter one frame of frameMs after it read power; it stops when full.
     static int meterAfterFrame(int club, int power, int frameMs);
