@@ -12,7 +12,7 @@
 #include "runtime.h"
 
 class Golf;
-class Vector;
+class ShotRules;
 class Vphob;
 
 struct ShotResult {
@@ -25,7 +25,7 @@ struct ShotResult {
 struct Shot {
     int m_club = 0;
     int m_aimKeys = 0;  // turns of 128 from the aim the game offers (negative: left)
-    int m_steps = 1;    // meter steps before the stop (see meterReading)
+    int m_steps = 1;    // meter frames before the stop (see ShotRules::meterReading)
     double m_cost = 0;  // strokes expected after this one, penalties included
     ShotResult m_result;
 };
@@ -52,20 +52,11 @@ public:
     // Where the ball ends after a shot with this club, absolute aim and meter reading.
     ShotResult predict(int club, int aim, int power);
 
-    // The meter grows by one step a frame (frames of frameMs); n steps read this.
-    static int meterStep(int club, int frameMs);
-    static int meterReading(int club, int steps);
-    // Steps that fill the meter to the top.
-    static int fullSteps(int club);
-
     // Predictions made so far.
     long m_predictions = 0;
 
 private:
-    enum class Move { Flying, Rest, Holed, Water, Out };
-
     void launch(int club, int aim, int power);
-    Move moveOneFrame(int frameMs);
     ShotResult fly(bool putt);
     ShotResult result(ShotResult::Kind kind) const;
 
@@ -80,7 +71,8 @@ private:
 
     Golf& m_game;
     ref<Vphob> m_ball;
-    ref<Vector> m_toCup;
+    // The game's rules for the private ball's flight.
+    ref<ShotRules> m_rules;
 
     // The situation of the shot being planned.
     int m_fromX = 0, m_fromY = 0, m_fromZ = 0;
@@ -89,10 +81,4 @@ private:
     int m_windX = 0, m_windZ = 0;
     int m_lastDistAtLaunch = 0;
     double m_strokesFromHere = 0;
-
-    // The flight being predicted, as the game keeps it.
-    int m_lastDist = 0;
-    int m_stillFrames = 0;
-    int m_flightMs = 0;
-    int m_prevX = 0, m_prevZ = 0;
 };

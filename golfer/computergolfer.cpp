@@ -6,6 +6,7 @@
 
 #include "Golf.h"
 #include "Host.h"
+#include "ShotRules.h"
 #include "TouchView.h"
 #include "Vmenu.h"
 #include "VpolyTerrain.h"
@@ -19,8 +20,6 @@ const int kQueueRoom = 9;
 // Game time after which a key that had no effect is pressed again.
 const int64_t kRetryMs = 1000;
 const int64_t kRepeatMs = 250;
-// The game ends a shot whose ball has not come to rest after 30 s.
-const int kLongestFlightMs = 30000;
 // The camera's eye should be at least a yard above the ground.
 const int kLowestEye = 32768;
 
@@ -150,7 +149,7 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
 // A new lie: the last flight should have come to rest by itself, and the
 // camera behind the ball should stand above the ground.
 void ComputerGolfer::inspectLie(Golf& g) {
-    if (g.m_strokes > 0 && g.m_flightMs > kLongestFlightMs) {
+    if (g.m_strokes > 0 && g.m_shotRules->timedOut()) {
         note(g, "the ball never came to rest; the shot was ended at", g.m_ball->getWx(), g.m_ball->getWz());
     }
     ref<Vterrain> camera = g.m_perspective;
@@ -189,8 +188,8 @@ void ComputerGolfer::planShot(Golf& g) {
 
 // Where the meter will stop: the plan, as this hand plays it.
 int ComputerGolfer::stopReading() const {
-    int steps = std::clamp(m_shot.m_steps + m_error.m_frames, 1, ShotPlanner::fullSteps(m_shot.m_club));
-    return ShotPlanner::meterReading(m_shot.m_club, steps);
+    int steps = std::clamp(m_shot.m_steps + m_error.m_frames, 1, ShotRules::fullSteps(m_shot.m_club));
+    return ShotRules::meterReading(m_shot.m_club, steps);
 }
 
 // With the meter running the wind is the one the shot will have: where the
@@ -220,8 +219,8 @@ void ComputerGolfer::stopMeter(Golf& g) {
     if (m_phase == Phase::StopAsked || g.m_power == 0) return;
     if (m_phase != Phase::Metering) expectShot(g);
     m_phase = Phase::Metering;
-    int next = ShotPlanner::meterStep(g.m_club, g.m_frameMs);
-    if (g.m_power + next / 2 < stopReading() && g.m_power < (100 << 16)) return;
+    int next = ShotRules::meterStep(g.m_club, g.m_frameMs);
+    if (g.m_power + next / 2 < stopReading() && g.m_power < ShotRules::kFullPower) return;
     pressNow('5');
     m_phase = Phase::StopAsked;
 }

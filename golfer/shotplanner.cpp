@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "Golf.h"
+#include "ShotRules.h"
 #include "Vphob.h"
 #include "VpolyTerrain.h"
 #include "Vector.h"
@@ -12,12 +12,6 @@
 
 namespace {
 
-const int kFullPower = 100 << 16;
-const int kMapSize = 16777216;   // 512 yards
-const int kInch = 910;
-const int kTwoFeet = 21844;
-const int kHoleSpeed = 363999;   // 11.11 yards/s: faster balls roll over the cup
-const int kLongestShotMs = 30000;
 const int kPutter = 10;
 const int kWedge = 9;
 const int kAimKey = 128;
@@ -52,24 +46,9 @@ double liePenalty(int texture) {
 
 }  // namespace
 
-ShotPlanner::ShotPlanner(Golf& game) : m_game(game), m_ball(new Vphob()), m_toCup(new Vector()) {}
+ShotPlanner::ShotPlanner(Golf& game) : m_game(game), m_ball(new Vphob()), m_rules(new ShotRules()) {}
 
 ShotPlanner::~ShotPlanner() {}
-
-int ShotPlanner::meterStep(int club, int frameMs) {
-    int step = std::min(frameMs, 50) * 2048;
-    return club == kPutter ? step : step + (step >> 1);
-}
-
-int ShotPlanner::meterReading(int club, int steps) {
-    int64_t p = int64_t(meterStep(club, 32)) * steps;
-    return static_cast<int>(std::min<int64_t>(p, kFullPower));
-}
-
-int ShotPlanner::fullSteps(int club) {
-    int step = meterStep(club, 32);
-    return (kFullPower + step - 1) / step;
-}
 
 // The ball, the cup, the aim and the wind as the game has them now.
 void ShotPlanner::look() {
@@ -84,7 +63,8 @@ void ShotPlanner::look() {
     int s = V::fmul(g.m_windSpeed, 196836);
     m_windX = V::fmul(s, V::fsin(g.m_windDir));
     m_windZ = -V::fmul(s, V::fcos(g.m_windDir));
-    m_lastDistAtLaunch = g.m_lastDist;
+    m_lastDistAtLaunch = g.m_shotRules->m_lastDist;
+    m_rules->setCup(m_cupX, m_cupY, m_cupZ);
     m_strokesFromHere = strokesFrom(m_fromX, m_fromZ);
 }
 
@@ -108,42 +88,8 @@ void ShotPlanner::launch(int club, int aim, int power) {
 
     Golf::launchVelocity(club, power, aim, b->m_velocity);
 
-    m_lastDist = m_lastDistAtLaunch;
-    m_stillFrames = 0;
-    m_flightMs = 0;
-    m_prevX = m_fromX;
-    m_prevZ = m_fromZ;
-}
-
-// One frame of the game's flight: the step, the map's edges, the cup, rest and water.
-ShotPlanner::Move ShotPlanner::moveOneFrame(int frameMs) {
-    int t = frameMs >= 1 && frameMs <= 60 ? frameMs * 32 : 1920;
-    m_flightMs += t >> 5;
-    m_ball->step(t);
-    ref<Vector> p = m_ball->getPosition();
-    int x = p->m_x, y = p->m_y, z = p->m_z;
-    if (x < 0 || z < 0 || x >= kMapSize || z >= kMapSize) return Move::Out;
-    m_toCup->m_x = m_cupX - x;
-    m_toCup->m_y = m_cupY - y;
-    m_toCup->m_z = m_cupZ - z;
-    int r = m_toCup->magnitudeApprox();
-    bool overCup = r < kTwoFeet &&
-                   (r <= kInch || Golf::distanceSquaredToLine(m_cupX, m_cupZ, m_prevX, m_prevZ, x, z) <= kInch);
-    m_prevX = x;
-    m_prevZ = z;
-    ref<Vector> v = m_ball->m_velocity;
-    if (overCup && v->magnitudeApprox() <= kHoleSpeed) return Move::Holed;
-    if (std::abs(r - m_lastDist) < kInch) {
-        m_stillFrames++;
-    } else {
-        m_stillFrames = 0;
-        m_lastDist = r;
-    }
-    bool atRest = m_stillFrames > 19 || m_flightMs > kLongestShotMs;
-    bool stopped = m_ball->m_onGround && v->m_x == 0 && v->m_y == 0 && v->m_z == 0;
-    if (!atRest && !stopped) return Move::Flying;
-    if (m_game.m_terrain->getTexture(x, z) == kWater) return Move::Water;
-    return atRest ? Move::Rest : Move::Flying;
+    m_rules->m_lastDist = m_lastDistAtLaunch;
+    m_rules->start(m_fromX, m_fromZ);
 }
 
 // The frames as the game plays them: the golfer's follow-through first (three
@@ -159,22 +105,22 @@ ShotResult ShotPlanner::fly(bool putt) {
             continue;
         }
         for (int j = 0; j < 3; j++) {
-            Move m = moveOneFrame(frameMs);
+            ShotRules::Move m = m_rules->frame(*m_ball, *m_game.m_terrain, frameMs);
             frameMs = 32;
-            if (m == Move::Holed) return result(ShotResult::Holed);
-            if (m == Move::Water) return result(ShotResult::Water);
-            if (m == Move::Out) return result(ShotResult::Out);
+            if (m == ShotRules::Move::Holed) return result(ShotResult::Holed);
+            if (m == ShotRules::Move::Water) return result(ShotResult::Water);
+            if (m == ShotRules::Move::Out) return result(ShotResult::Out);
         }
     }
     for (;;) {
-        Move m = moveOneFrame(frameMs);
+        ShotRules::Move m = m_rules->frame(*m_ball, *m_game.m_terrain, frameMs);
         frameMs = 32;
         switch (m) {
-            case Move::Flying: break;
-            case Move::Rest: return result(ShotResult::Rest);
-            case Move::Holed: return result(ShotResult::Holed);
-            case Move::Water: return result(ShotResult::Water);
-            case Move::Out: return result(ShotResult::Out);
+            case ShotRules::Move::Flying: break;
+            case ShotRules::Move::Rest: return result(ShotResult::Rest);
+            case ShotRules::Move::Holed: return result(ShotResult::Holed);
+            case ShotRules::Move::Water: return result(ShotResult::Water);
+            case ShotRules::Move::Out: return result(ShotResult::Out);
         }
     }
 }
@@ -213,7 +159,7 @@ Shot ShotPlanner::evaluate(int club, int keys, int steps) {
     s.m_club = club;
     s.m_aimKeys = keys;
     s.m_steps = steps;
-    s.m_result = predict(club, m_aim + keys * kAimKey, meterReading(club, steps));
+    s.m_result = predict(club, m_aim + keys * kAimKey, ShotRules::meterReading(club, steps));
     s.m_cost = costOf(s.m_result);
     return s;
 }
@@ -254,7 +200,7 @@ std::vector<int> ShotPlanner::aimCentres() const {
 double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& spread) {
     if (spread.empty()) return s.m_cost;
     double cost = 0;
-    int full = fullSteps(s.m_club);
+    int full = ShotRules::fullSteps(s.m_club);
     for (const HandError& e : spread) {
         int steps = std::clamp(s.m_steps + e.m_frames, 1, full);
         bool same = steps == s.m_steps && e.m_keys == 0;
@@ -266,7 +212,7 @@ double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& sp
 // Small moves of aim and meter while they lower the expected cost.
 Shot ShotPlanner::refine(Shot best, const std::vector<HandError>& spread) {
     const int moves[][2] = {{1, 0}, {-1, 0}, {0, 4}, {0, -4}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
-    int full = fullSteps(best.m_club);
+    int full = ShotRules::fullSteps(best.m_club);
     best.m_cost = expectedCost(best, spread);
     for (int round = 0; round < 40 && best.m_cost > 0; round++) {
         bool better = false;
@@ -295,7 +241,7 @@ Shot ShotPlanner::plan(const std::vector<HandError>& fullSwing, const std::vecto
     std::vector<Shot> tried;
     for (int club : candidateClubs(yards, lie)) {
         bool putter = club == kPutter;
-        int full = fullSteps(club);
+        int full = ShotRules::fullSteps(club);
         int aimSpread = putter ? 6 : 8, aimStride = putter ? 1 : 2;
         int powerStride = putter ? 4 : std::max(full / 10, 1);
         for (int centre : aimCentres()) {

@@ -9,6 +9,7 @@
 
 #include "Viewport.h"
 
+class ShotRules;
 class Vector;
 class Vilib;
 class Vmenu;
@@ -84,7 +85,6 @@ public:
     void holeInit0();
     int screenResize();
     ref<StringBuffer> sbinit(ref<String> s);
-    static int distanceSquaredToLine(int px, int pz, int ax, int az, int bx, int bz);
     // The launch velocity of club at the meter's power (16.16 percent) along aim.
     static void launchVelocity(int club, int power, int aim, ref<Vector> v);
 
@@ -119,9 +119,8 @@ public:
     int m_power = 0;
     int m_strokes = 0;
     ref<Vector> m_shotFrom;
-    int m_lastDist = 0;
-    int m_stillFrames = 0;
-    ref<Vector> m_toCup;
+    // The flight's rest count and game time, and its cup test.
+    ref<ShotRules> m_shotRules;
     Array<ref<Vsprite>> m_trail;
     int m_trailIndex = 0;
     int m_windDir = 0;
@@ -141,8 +140,6 @@ public:
     ref<Vtext> m_windLabel;
     ref<Vpolyn> m_windArrow;
     ref<Vswf> m_arrowReader;
-    // Game time the ball has been moving in this shot, in milliseconds.
-    int m_flightMs = 0;
 
     // Hole set-up.
     ref<Vswf> m_mapReader;
@@ -203,7 +200,6 @@ private:
     void startSwing();
     void spoilSwing();
     void updateTrail(int x, int y, int z, int groundY);
-    bool overCup(int x, int y, int z, int prevX, int prevZ, int& r);
     void holed();
     void outOfBounds();
     void inWater();

@@ -1,6 +1,7 @@
 #include "Golf.h"
 
 #include "Host.h"
+#include "ShotRules.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vpicture.h"
@@ -61,7 +62,7 @@ Golf::Golf()
     : m_prefs(40),
       m_sb(new StringBuffer()),
       m_shotFrom(new Vector()),
-      m_toCup(new Vector()),
+      m_shotRules(new ShotRules()),
       m_trail(8),
       m_phob(new Vphob()),
       m_mapReader(new Vswf()) {}

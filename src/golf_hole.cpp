@@ -2,6 +2,7 @@
 // for the screen size.
 #include "Golf.h"
 
+#include "ShotRules.h"
 #include "Vilib.h"
 #include "Vmenu.h"
 #include "Vphob.h"
@@ -71,6 +72,7 @@ void Golf::holeInit0() {
     add(m_perspective);
     const int* row = m_holeCoords[m_course * 18 + m_hole];
     createHoleObjects(row);
+    m_shotRules->setCup(m_cup->getWx(), m_cup->getWy(), m_cup->getWz());
     holeViewChange(row[4] * 32768, row[5] * 32768);
     placeScenery();
 }

@@ -3,6 +3,7 @@
 #include "Golf.h"
 
 #include "Host.h"
+#include "ShotRules.h"
 #include "Vilib.h"
 #include "Vphob.h"
 #include "VpolyTerrain.h"
@@ -15,13 +16,7 @@
 namespace {
 
 const int kCameraBack = 371348;     // 11.33 yards
-const int kFullPower = 100 << 16;   // the meter's percent in 16.16
-const int kMapSize = 16777216;      // 512 yards
-const int kInch = 910;
 const int kFoot = 10923;
-const int kHoleSpeed = 363999;      // 11.11 yards/s: faster balls roll over the cup
-// A shot that has not come to rest after this much game time ends where the ball is.
-const int kLongestShotMs = 30000;
 
 bool stopsMeter(char k) { return k == '5' || k == 5 || k == '\n' || k == ' '; }
 
@@ -84,12 +79,8 @@ void Golf::forceSet() {
         m_state = 6;
         return;
     }
-    int frame = m_frameMs < 50 ? m_frameMs : 50;
-    int increment = frame * 2048;
-    if (m_club != 10) increment += increment >> 1;
-    int next = m_power + increment;
-    if (next > kFullPower) next = kFullPower;
-    if (m_power == 0 || (m_power < kFullPower && !stopsMeter(k))) {
+    int next = ShotRules::meterAfterFrame(m_club, m_power, m_frameMs);
+    if (m_power == 0 || (m_power < ShotRules::kFullPower && !stopsMeter(k))) {
         m_power = next;
         int p = next >> 16;
         m_meterBar->setWidthHeight(24, p);
@@ -112,8 +103,6 @@ void Golf::spoilSwing() {
 void Golf::ballHit() {
     sound(String::intern("hit"));
     m_state = 0;
-    m_stillFrames = 0;
-    m_flightMs = 0;
     m_strokes += 1;
     int s = fmul(m_windSpeed, 196836);
     m_phob->m_wind->m_x = fmul(s, fsin(m_windDir));
@@ -124,6 +113,7 @@ void Golf::ballHit() {
     m_shotFrom->m_x = x;
     m_shotFrom->m_y = y;
     m_shotFrom->m_z = z;
+    m_shotRules->start(x, z);
     launchVelocity(m_club, m_power, m_aim, m_phob->m_velocity);
 }
 
@@ -150,46 +140,29 @@ void Golf::launchVelocity(int club, int power, int aim, ref<Vector> v) {
     v->m_z = fmul(-fcos(aim), h);
 }
 
+// One frame of the flight by the rules; the ball, its shadow and its marks on
+// the map follow, and the shot ends in the cup, the water or off the map.
 int Golf::ballMove() {
-    int t = m_frameMs >= 1 && m_frameMs <= 60 ? m_frameMs * 32 : 1920;
-    m_flightMs += t >> 5;
     int prevX = m_ball->getWx(), prevY = m_ball->getWy(), prevZ = m_ball->getWz();
-    m_phob->step(t);
-    ref<Vector> pos = m_phob->getPosition();
-    int x = pos->m_x, y = pos->m_y, z = pos->m_z;
-    if (x < 0 || z < 0 || x >= kMapSize || z >= kMapSize) {
+    ShotRules::Move move = m_shotRules->frame(*m_phob, *m_terrain, m_frameMs);
+    if (move == ShotRules::Move::Out) {
         outOfBounds();
         return 1;
     }
+    ref<Vector> pos = m_phob->getPosition();
+    int x = pos->m_x, y = pos->m_y, z = pos->m_z;
     int h = m_terrain->getHeight(x, z);
     updateTrail(prevX, prevY, prevZ, y - h);
-    int r = 0;
-    bool overTheCup = overCup(x, y, z, prevX, prevZ, r);
     m_ball->setWxyz(x, y, z);
     m_ballShadow->setWxyz(x, h, z);
     m_mapBall->setXy(x, z);
     m_mapBallHeight->setXy(x, z + (y - h) / 2);
-    if (overTheCup && m_phob->m_velocity->magnitudeApprox() <= kHoleSpeed) {
-        holed();
-        return 0;
+    switch (move) {
+        case ShotRules::Move::Holed: holed(); return 0;
+        case ShotRules::Move::Water: inWater(); return 1;
+        case ShotRules::Move::Rest: return 0;
+        default: return 1;
     }
-    int diff = r - m_lastDist;
-    if (diff < 0) diff = -diff;
-    if (diff < kInch) {
-        m_stillFrames += 1;
-    } else {
-        m_stillFrames = 0;
-        m_lastDist = r;
-    }
-    bool atRest = m_stillFrames > 19 || m_flightMs > kLongestShotMs;
-    ref<Vector> v = m_phob->m_velocity;
-    bool stopped = m_phob->m_onGround && v->m_x == 0 && v->m_y == 0 && v->m_z == 0;
-    if (!atRest && !stopped) return 1;
-    if (m_terrain->getTexture(x, z) == 3) {
-        inWater();
-        return 1;
-    }
-    return atRest ? 0 : 1;
 }
 
 // The dot at the ring's index marks the ball's place of the previous frame,
@@ -211,15 +184,6 @@ void Golf::updateTrail(int x, int y, int z, int altitude) {
         if (!dot->isLinked()) m_perspective->add(dot);
     }
     m_trailIndex = (m_trailIndex + 1) & 7;
-}
-
-bool Golf::overCup(int x, int y, int z, int prevX, int prevZ, int& r) {
-    m_toCup->m_x = m_cup->getWx() - x;
-    m_toCup->m_y = m_cup->getWy() - y;
-    m_toCup->m_z = m_cup->getWz() - z;
-    r = m_toCup->magnitudeApprox();
-    if (r >= 21844) return false;
-    return r <= kInch || distanceSquaredToLine(m_cup->getWx(), m_cup->getWz(), prevX, prevZ, x, z) <= kInch;
 }
 
 void Golf::holed() {
@@ -283,14 +247,4 @@ void Golf::windArrow() {
     if (angle == m_arrowAngle) return;
     m_arrowAngle = angle;
     m_arrowReader->make(m_windArrow, String::intern("arrow"), 24, 24, 48, 2, angle);
-}
-
-int Golf::distanceSquaredToLine(int px, int pz, int ax, int az, int bx, int bz) {
-    int dx = bx - ax, dz = bz - az;
-    int l = fmul(dx, dx) + fmul(dz, dz);
-    if (l == 0) return 0x7FFFFFFF;
-    int t = fmul(fmul(px - ax, dx) + fmul(pz - az, dz), static_cast<int>((int64_t(1) << 30) / l));
-    if (static_cast<uint32_t>(t) > 32768) return 0x7FFFFFFF;
-    int ex = px - (ax + fmul(t, dx)), ez = pz - (az + fmul(t, dz));
-    return fmul(ex, ex) + fmul(ez, ez);
 }

@@ -15,6 +15,7 @@
 #include "Golf.h"
 #include "HeadlessHost.h"
 #include "ShotPlanner.h"
+#include "ShotRules.h"
 #include "SilentSound.h"
 #include "Vdisplay.h"
 #include "Vmenu.h"
@@ -146,14 +147,14 @@ Shot shotEndingIn(Golf& g, ShotResult::Kind wanted) {
     ShotPlanner planner(g);
     planner.look();
     for (int club : {0, 4, 8}) {
-        int full = ShotPlanner::fullSteps(club);
+        int full = ShotRules::fullSteps(club);
         for (int steps : {full, full * 2 / 3, full / 3}) {
             for (int keys = -128; keys < 128; keys += 4) {
                 Shot s;
                 s.m_club = club;
                 s.m_aimKeys = keys;
                 s.m_steps = steps;
-                s.m_result = planner.predict(club, g.m_aim + keys * 128, ShotPlanner::meterReading(club, steps));
+                s.m_result = planner.predict(club, g.m_aim + keys * 128, ShotRules::meterReading(club, steps));
                 if (s.m_result.m_kind == wanted) return s;
             }
         }

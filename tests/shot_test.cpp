@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Golf.h"
+#include "ShotRules.h"
 #include "Vphob.h"
 #include "Vector.h"
 
@@ -68,11 +69,11 @@ TEST_F(ShotTest, ClubForTheDistance) {
 
 TEST_F(ShotTest, SquaredDistanceToThePath) {
     int yard = 32768;
-    EXPECT_NEAR(Golf::distanceSquaredToLine(5 * yard, yard, 0, 0, 10 * yard, 0), yard, 8);
-    EXPECT_NEAR(Golf::distanceSquaredToLine(5 * yard, 0, 0, 0, 10 * yard, 0), 0, 8);
-    EXPECT_EQ(Golf::distanceSquaredToLine(11 * yard, 0, 0, 0, 10 * yard, 0), 0x7FFFFFFF);  // beyond the end
-    EXPECT_EQ(Golf::distanceSquaredToLine(-yard, 0, 0, 0, 10 * yard, 0), 0x7FFFFFFF);      // before the start
-    EXPECT_EQ(Golf::distanceSquaredToLine(0, 0, yard, yard, yard, yard), 0x7FFFFFFF);      // no path at all
+    EXPECT_NEAR(ShotRules::distanceSquaredToLine(5 * yard, yard, 0, 0, 10 * yard, 0), yard, 8);
+    EXPECT_NEAR(ShotRules::distanceSquaredToLine(5 * yard, 0, 0, 0, 10 * yard, 0), 0, 8);
+    EXPECT_EQ(ShotRules::distanceSquaredToLine(11 * yard, 0, 0, 0, 10 * yard, 0), 0x7FFFFFFF);  // beyond the end
+    EXPECT_EQ(ShotRules::distanceSquaredToLine(-yard, 0, 0, 0, 10 * yard, 0), 0x7FFFFFFF);      // before the start
+    EXPECT_EQ(ShotRules::distanceSquaredToLine(0, 0, yard, yard, yard, yard), 0x7FFFFFFF);      // no path at all
 }
 
 }  // namespace

@@ -11,10 +11,11 @@
 // --power (percent, default 100) launch it as the game's swing does;
 // --velocity gives yards per second directly. --wind is the game's wind
 // strength and the direction it blows towards. The ball is stepped frame by
-// frame (--frame milliseconds, default 32) until it rests (20 frames within
-// an inch), stops in water, leaves the map or two minutes pass. Prints the
-// carry, roll, total distance, apex and flight time; --png draws the path
-// over the overhead map (flight white, roll orange, landing red).
+// frame (--frame milliseconds, default 32) by the game's rules until the shot
+// ends: at rest, in the cup (of hole N; without a hole there is none), in
+// water, off the map, or after 30 s where the ball is. Prints the carry,
+// roll, total distance, apex and flight time; --png draws the path over the
+// overhead map (flight white, roll orange, landing red).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "Golf.h"
 #include "PngWriter.h"
+#include "ShotRules.h"
 #include "Vector.h"
 #include "Vphob.h"
 #include "course_table.h"
@@ -33,15 +36,11 @@ using namespace view3d;
 namespace {
 
 constexpr int GRAVITY = -359834;
-constexpr int INCH = 910;
-constexpr int WATER_TEXTURE = 3;
 constexpr int MAP_SIDE = 512;
+// No cup: a point further off the map than any ball on it comes.
+constexpr int NO_CUP = -MAP_SIDE * YARD;
 
-// The game's clubs: range (yards x 32766) and loft (32768 to the turn).
 constexpr int CLUBS = 11;
-const int CLUB_RANGE[CLUBS] = {8191500, 7536180, 6553200, 6061710, 5570220, 5078730,
-                               4587240, 4095750, 3604260, 1965960, 1092200};
-const int CLUB_LOFT[CLUBS] = {1092, 1365, 1456, 1820, 2184, 2548, 2912, 3276, 3640, 5461, 0};
 const char* CLUB_NAME[CLUBS] = {"1W", "3W", "3i", "4i", "5i", "6i", "7i", "8i", "9i", "PW", "PT"};
 
 struct Options {
@@ -111,23 +110,6 @@ bool parse(int argc, char** argv, Options& o) {
 
 int degrees(double d) { return static_cast<int>(std::lround(d * 32768.0 / 360.0)); }
 
-// Launch velocity of a club at a power, towards heading aim, as the swing gives it.
-void launch(int club, double percent, int aim, ref<Vphob> ball) {
-    int p2 = static_cast<int>(percent * 2);
-    int D = static_cast<int>((int64_t(p2) * CLUB_RANGE[club]) / 200);
-    int loft = CLUB_LOFT[club], h, up = 0;
-    if (loft == 0) {
-        h = Vector::root(int64_t(12) * D);
-    } else {
-        int a = V::fmul(D, 29491);
-        int64_t q = (int64_t(a) * 359834) / V::fsin(2 * loft);
-        int v = Vector::root(q);
-        up = V::fmul(V::fsin(loft), v);
-        h = V::fmul(V::fcos(loft), v);
-    }
-    ball->setVelocity(V::fmul(V::fsin(aim), h), up, V::fmul(-V::fcos(aim), h));
-}
-
 struct Flight {
     std::vector<int> xs, zs;
     std::vector<bool> rolling;
@@ -139,14 +121,15 @@ struct Flight {
 
 double groundDistance(int x0, int z0, int x1, int z1) { return std::hypot(fromFixed(x1 - x0), fromFixed(z1 - z0)); }
 
-Flight fly(const Scene& scene, ref<Vphob> ball, int frameMs) {
+// The frames of the game's flight, each recorded, until the rules end the shot.
+Flight fly(const Scene& scene, ref<Vphob> ball, ShotRules& rules, int frameMs) {
     Flight f;
     ref<Vector> p = ball->getPosition();
-    int y0 = p->m_y, stillX = p->m_x, stillZ = p->m_z, still = 0;
-    int frame = frameMs * 32;
-    for (int n = 1; n * frameMs <= 120000; n++) {
-        ball->step(frame);
-        f.totalTime = n * frameMs / 1000.0;
+    int y0 = p->m_y;
+    rules.start(p->m_x, p->m_z);
+    for (;;) {
+        ShotRules::Move move = rules.frame(*ball, *scene.map, frameMs);
+        f.totalTime = rules.m_flightMs / 1000.0;
         f.apex = std::max(f.apex, fromFixed(p->m_y - y0));
         // A rolling ball touches the ground only on every other sub-step;
         // between contacts it lies exactly on it.
@@ -157,24 +140,14 @@ Flight fly(const Scene& scene, ref<Vphob> ball, int frameMs) {
             f.flightTime = f.totalTime;
         }
         f.xs.push_back(p->m_x), f.zs.push_back(p->m_z), f.rolling.push_back(f.landed);
-        if (p->m_x < 0 || p->m_z < 0 || p->m_x >= MAP_SIDE * YARD || p->m_z >= MAP_SIDE * YARD) {
-            f.end = "out of bounds";
-            return f;
-        }
-        ref<Vector> v = ball->m_velocity;
-        bool stopped = ball->m_onGround && (v->m_x | v->m_y | v->m_z) == 0;
-        if (std::abs(p->m_x - stillX) < INCH && std::abs(p->m_z - stillZ) < INCH) {
-            still++;
-        } else {
-            still = 0, stillX = p->m_x, stillZ = p->m_z;
-        }
-        if (stopped || still > 19) {
-            if (scene.map->getTexture(p->m_x, p->m_z) == WATER_TEXTURE) f.end = "in the water";
-            return f;
+        switch (move) {
+            case ShotRules::Move::Flying: break;
+            case ShotRules::Move::Rest: f.end = rules.timedOut() ? "ended still moving" : "at rest"; return f;
+            case ShotRules::Move::Holed: f.end = "in the cup"; return f;
+            case ShotRules::Move::Water: f.end = "in the water"; return f;
+            case ShotRules::Move::Out: f.end = "out of bounds"; return f;
         }
     }
-    f.end = "still moving after two minutes";
-    return f;
 }
 
 void dot(std::vector<int>& px, int x, int z, int radius, int color) {
@@ -216,10 +189,14 @@ int main(int argc, char** argv) {
     }
     int x = toFixed(o.fromX), z = toFixed(o.fromZ), aim = degrees(o.aimDegrees);
     bool aimed = o.aimGiven;
+    ref<ShotRules> rules = new ShotRules();
+    rules->setCup(NO_CUP, 0, NO_CUP);
     if (o.hole > 0) {
         const course::HolePoints& h = course::holePoints(o.course, o.hole - 1);
         if (!o.from) x = h.teeX * YARD, z = h.teeZ * YARD;
         if (!o.at && !aimed) o.at = true, o.atX = h.aimX, o.atZ = h.aimZ;
+        int cupX = h.cupX * YARD, cupZ = h.cupZ * YARD;
+        rules->setCup(cupX, scene.map->getHeight(cupX, cupZ), cupZ);
     }
     ref<V> maths = new V();
     if (o.at && !aimed) aim = maths->fatan2(toFixed(o.atX) - x, z - toFixed(o.atZ));
@@ -231,7 +208,7 @@ int main(int argc, char** argv) {
     if (o.velocityGiven) {
         ball->setVelocity(toFixed(o.vx), toFixed(o.vy), toFixed(o.vz));
     } else {
-        launch(o.club, o.power, aim, ball);
+        Golf::launchVelocity(o.club, static_cast<int>(o.power * 65536), aim, ball->m_velocity);
     }
     int s = V::fmul(toFixed(o.windSpeed), 196836), w = degrees(o.windDegrees);
     ball->m_wind->m_x = V::fmul(s, V::fsin(w));
@@ -243,7 +220,7 @@ int main(int argc, char** argv) {
            o.club >= 0 && !o.velocityGiven ? "" : "given", fromFixed(v->m_x), fromFixed(v->m_y), fromFixed(v->m_z),
            fromFixed(ball->m_wind->m_x), fromFixed(ball->m_wind->m_z));
 
-    Flight f = fly(scene, ball, o.frameMs);
+    Flight f = fly(scene, ball, *rules, o.frameMs);
     ref<Vector> end = ball->getPosition();
     double carry = f.landed ? groundDistance(x, z, f.landX, f.landZ) : 0;
     double total = groundDistance(x, z, end->m_x, end->m_z);

@@ -1,0 +1,68 @@
+// The rules of a shot, as the game plays it and the computer golfer foresees
+// it: how far the swing meter climbs in a frame, and what one frame of a ball
+// in flight or rolling comes to (still moving, at rest, in the cup, in the
+// water or off the map). The game draws, sounds and scores around them.
+//
+// Positions are 17.15 yards, frame times milliseconds, meter readings percent
+// in 16.16.
+#pragma once
+
+#include "runtime.h"
+
+class Vector;
+class Vphob;
+class VpolyTerrain;
+
+class ShotRules : public Object {
+public:
+    // What a frame of the flight comes to.
+    enum class Move { Flying, Rest, Holed, Water, Out };
+
+    static constexpr int kFullPower = 100 << 16;
+    static constexpr int kPutter = 10;
+    // The main loop's frame, the one the meter readings below count in.
+    static constexpr int kFrameMs = 32;
+
+    ShotRules();
+    ~ShotRules() override;
+
+    // The meter's climb in a frame of frameMs (50 at most); the putter's is two thirds of the others'.
+    static int meterStep(int club, int frameMs);
+    // The meter one frame of frameMs after it read power; it stops when full.
+    static int meterAfterFrame(int club, int power, int frameMs);
+    // The meter after steps frames of kFrameMs from empty.
+    static int meterReading(int club, int steps);
+    // Frames of kFrameMs that fill the meter to the top.
+    static int fullSteps(int club);
+
+    // The hole's cup, where a slow ball drops.
+    void setCup(int x, int y, int z);
+    // A shot leaves from (x, z). The distance to the cup at which the ball
+    // last moved carries over from the last shot, as it does in the game.
+    void start(int x, int z);
+    // Steps ball by one frame of frameMs (a frame out of 1..60 counts as 60)
+    // and judges where it is, over ground.
+    Move frame(Vphob& ball, VpolyTerrain& ground, int frameMs);
+    // The shot was ended where the ball lay because it never came to rest.
+    bool timedOut() const;
+
+    // The squared distance of (px, pz) from the path a..b, or the largest
+    // int when its foot lies off the path or the path has no length.
+    static int distanceSquaredToLine(int px, int pz, int ax, int az, int bx, int bz);
+
+    // Distance to the cup when the ball last moved an inch nearer or further.
+    int m_lastDist = 0;
+    // Frames since then.
+    int m_stillFrames = 0;
+    // Game time the ball has been moving in this shot.
+    int m_flightMs = 0;
+
+private:
+    bool overCup(int x, int y, int z, int& r);
+    bool countStill(int r);
+
+    int m_cupX = 0, m_cupY = 0, m_cupZ = 0;
+    // Where the ball was before the frame.
+    int m_prevX = 0, m_prevZ = 0;
+    ref<Vector> m_toCup;
+};
