@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "GroundClass.h"
 #include "Vector.h"
 #include "Vphob.h"
 #include "course_table.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int GRAVITY = -359834;
 constexpr int INCH = 910;
-constexpr int WATER_TEXTURE = 3;
 constexpr int MAP_SIDE = 512;
 
 // The game's clubs: range (yards x 32766) and loft (32768 to the turn).
@@ -168,7 +168,7 @@ Flight fly(const Scene& scene, ref<Vphob> ball, int frameMs) {
             still = 0, stillX = p->m_x, stillZ = p->m_z;
         }
         if (stopped || still > 19) {
-            if (scene.map->getTexture(p->m_x, p->m_z) == WATER_TEXTURE) f.end = "in the water";
+            if (scene.map->groundAt(p->m_x, p->m_z) == Ground::Water) f.end = "in the water";
             return f;
         }
     }
