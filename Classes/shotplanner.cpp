@@ -28,6 +28,7 @@ const double kYard = 32768.0;
 // The putter's reach: 100 feet at full power, a little more downhill.
 const double kPuttingYards = 40;
 
+// The texture of water: a ball that comes to rest on it is in the water.
 const int kWater = Picture::Water;
 
 double yardsBetween(int ax, int az, int bx, int bz) {
