@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "GameCodes.h"
 #include "runtime.h"
 
 class Golf;
@@ -64,7 +65,7 @@ private:
     double strokesFrom(int x, int z) const;
     Shot evaluate(int club, int keys, int steps);
     double expectedCost(const Shot& s, const std::vector<HandError>& spread);
-    std::vector<int> candidateClubs(double yards, int lie) const;
+    std::vector<int> candidateClubs(double yards, Ground lie) const;
     std::vector<int> aimCentres() const;
     int keysTowards(int x, int z) const;
     Shot refine(Shot best, const std::vector<HandError>& spread);

@@ -23,9 +23,6 @@ const int64_t kRepeatMs = 250;
 // The camera's eye should be at least a yard above the ground.
 const int kLowestEye = 32768;
 
-// The key of each club in the club menu.
-const char kClubKeys[11] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '#', '*'};
-
 // Angle a folded to 0..16384, how far it is from straight ahead either way.
 int offAngle(int a) {
     int d = a & 32767;
@@ -64,15 +61,15 @@ void ComputerGolfer::act() {
         return;
     }
     switch (g->m_state) {
-        case 6: aimAndSwing(*g); break;
-        case 11: stopMeter(*g); break;
-        case 12:
-        case 13: m_phase = Phase::Aiming; break;
-        case 4: press('7'); break;   // back from the map after out of bounds
-        case 10:  // the scorecard, then after a round the best rounds
-            if (m_nowMs - std::max(m_stateSince, m_askedAt) >= m_cardMs) press('5');
+        case GameState::Aiming: aimAndSwing(*g); break;
+        case GameState::Meter: stopMeter(*g); break;
+        case GameState::FullSwing:
+        case GameState::Putt: m_phase = Phase::Aiming; break;
+        case GameState::Overhead: press(Key::Map); break;  // back from the map after out of bounds
+        case GameState::Scorecard:  // the scorecard, then after a round the best rounds
+            if (m_nowMs - std::max(m_stateSince, m_askedAt) >= m_cardMs) press(Key::Swing);
             break;
-        case 9: mainMenu(*g); break;
+        case GameState::MainMenu: mainMenu(*g); break;
         default: break;
     }
 }
@@ -91,18 +88,19 @@ bool ComputerGolfer::playTurn(int holes) {
 // One card per hole: strokes, penalties (water and out of bounds) and game time.
 void ComputerGolfer::keepScore(Golf& g) {
     int state = g.m_state;
-    if (state == 6 && g.m_strokes == 0 && g.m_course * 18 + g.m_hole != m_holeKey) {
+    if (state == GameState::Aiming && g.m_strokes == 0 && g.m_course * 18 + g.m_hole != m_holeKey) {
         m_holeKey = g.m_course * 18 + g.m_hole;
         m_holeStartMs = m_nowMs;
         m_penalties = 0;
     }
     if (state != m_lastState) {
-        if (state == 5 || (state == 4 && m_lastState != 6)) m_penalties++;
-        if (state == 10 && m_expecting) {
+        bool outOfBounds = state == GameState::Overhead && m_lastState != GameState::Aiming;
+        if (state == GameState::Splash || outOfBounds) m_penalties++;
+        if (state == GameState::Scorecard && m_expecting) {
             (m_expected.m_kind == ShotResult::Holed ? m_predictedRight : m_predictedWrong)++;
             m_expecting = false;
         }
-        if (state == 10 && m_holeKey >= 0) {
+        if (state == GameState::Scorecard && m_holeKey >= 0) {
             HoleCard c;
             c.m_course = m_holeKey / 18;
             c.m_hole = m_holeKey % 18;
@@ -132,8 +130,8 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
     m_phase = Phase::Aiming;
     if (g.m_club != m_shot.m_club) {
         if (m_nowMs - m_askedAt < kRetryMs) return;
-        pressNow('1');
-        pressNow(kClubKeys[m_shot.m_club]);
+        pressNow(Key::Clubs);
+        pressNow(Golf::m_clubs[m_shot.m_club]->charAt(0));  // the club's key in the club menu
         return;
     }
     int keys = angleBetween(m_shotAim, g.m_aim) / kAimKey;
@@ -142,7 +140,7 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
         return;
     }
     if (m_nowMs - m_stateSince < m_addressMs) return;
-    pressNow('5');
+    pressNow(Key::Swing);
     m_phase = Phase::SwingAsked;
 }
 
@@ -181,7 +179,7 @@ void ComputerGolfer::planShot(Golf& g) {
         m_hasGiven = false;
     } else {
         m_shot = m_planner->plan(m_fullSwing, m_putt);
-        m_error = handError(m_shot.m_club == 10 ? m_putt : m_fullSwing);
+        m_error = handError(m_shot.m_club == ShotRules::kPutter ? m_putt : m_fullSwing);
     }
     m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
 }
@@ -205,7 +203,7 @@ void ComputerGolfer::expectShot(Golf& g) {
 // camera round drops the keys queued after it.
 void ComputerGolfer::turn(Golf& g, int keys) {
     int step = keys > 0 ? kAimKey : -kAimKey;
-    char key = keys > 0 ? '6' : '4';
+    char key = keys > 0 ? Key::PadRight : Key::PadLeft;
     int heading = g.m_perspective->getHeading(), aim = g.m_aim;
     for (int i = 0; i < std::abs(keys) && i < kQueueRoom; i++) {
         pressNow(key);
@@ -221,7 +219,7 @@ void ComputerGolfer::stopMeter(Golf& g) {
     m_phase = Phase::Metering;
     int next = ShotRules::meterStep(g.m_club, g.m_frameMs);
     if (g.m_power + next / 2 < stopReading() && g.m_power < ShotRules::kFullPower) return;
-    pressNow('5');
+    pressNow(Key::Swing);
     m_phase = Phase::StopAsked;
 }
 
@@ -238,26 +236,26 @@ HandError ComputerGolfer::handError(const std::vector<HandError>& spread) {
 // The demo starts a new round on the course after the one last played.
 void ComputerGolfer::mainMenu(Golf& g) {
     if (g.m_mainMenu && g.m_mainMenu->isLinked()) {
-        press('N');
+        press(Key::NewGame);
     } else {
-        press(static_cast<char>('1' + g.m_course));  // the new-game menu
+        press(static_cast<char>(Key::FirstCourse + g.m_course));  // the new-game menu
     }
 }
 
 // Back to the main menu from wherever the game is, then hands over.
 void ComputerGolfer::leadToMainMenu(Golf& g) {
     switch (g.m_state) {
-        case 9:
+        case GameState::MainMenu:
             if (g.m_mainMenu && g.m_mainMenu->isLinked()) {
                 m_playing = false;
             } else {
-                press(7);  // out of the new-game menu
+                press(Key::Back);  // out of the new-game menu
             }
             break;
-        case 6: press('9'); break;
-        case 4: press('7'); break;
-        case 11: press(6); break;  // the swing is abandoned
-        case 10: press('5'); break;
+        case GameState::Aiming: press(Key::Menu); break;
+        case GameState::Overhead: press(Key::Map); break;
+        case GameState::Meter: press(Key::Cancel); break;  // the swing is abandoned
+        case GameState::Scorecard: press(Key::Swing); break;
         default: break;
     }
 }

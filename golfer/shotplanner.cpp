@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Golf.h"
+#include "GroundClass.h"
 #include "ShotRules.h"
 #include "Vphob.h"
 #include "VpolyTerrain.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-const int kPutter = 10;
-const int kWedge = 9;
 const int kAimKey = 128;
 // Shots of the coarse grid that are refined.
 const size_t kRefined = 6;
@@ -21,27 +20,9 @@ const double kYard = 32768.0;
 // The putter's reach: 100 feet at full power, a little more downhill.
 const double kPuttingYards = 40;
 
-// Textures of the kinds of ground.
-const int kRough = 1;
-const int kFairway = 2;
-const int kWater = 3;
-const int kGreen = 4;
-const int kSand = 6;
-
 double yardsBetween(int ax, int az, int bx, int bz) {
     double dx = (ax - bx) / kYard, dz = (az - bz) / kYard;
     return std::sqrt(dx * dx + dz * dz);
-}
-
-// A lie the next shot would rather not have, in strokes.
-double liePenalty(int texture) {
-    switch (texture) {
-        case kFairway:
-        case kGreen: return 0;
-        case kRough: return 0.15;
-        case kSand: return 0.4;
-        default: return 0.25;  // woods and open land
-    }
 }
 
 }  // namespace
@@ -135,15 +116,15 @@ ShotResult ShotPlanner::result(ShotResult::Kind kind) const {
 
 ShotResult ShotPlanner::predict(int club, int aim, int power) {
     launch(club, aim, power);
-    return fly(club == kPutter);
+    return fly(club == ShotRules::kPutter);
 }
 
 // Strokes a decent player needs to hole out from a point.
 double ShotPlanner::strokesFrom(int x, int z) const {
     double d = yardsBetween(x, z, m_cupX, m_cupZ);
-    int lie = m_game.m_terrain->getTexture(x, z);
-    if (lie == kGreen && d < kPuttingYards) return 1 + 0.9 * std::min(d, 25.0) / 25;  // not another hole's green
-    return 2 + d / 220 + liePenalty(lie);
+    Ground lie = m_game.m_terrain->groundAt(x, z);
+    if (lie == Ground::Green && d < kPuttingYards) return 1 + 0.9 * std::min(d, 25.0) / 25;  // not another hole's green
+    return 2 + d / 220 + groundClass(lie).lieStrokes;
 }
 
 double ShotPlanner::costOf(const ShotResult& r) const {
@@ -166,14 +147,14 @@ Shot ShotPlanner::evaluate(int club, int keys, int steps) {
 
 // The clubs worth trying at this distance: the putter near and on the green,
 // else every club that carries far enough without being far too long.
-std::vector<int> ShotPlanner::candidateClubs(double yards, int lie) const {
+std::vector<int> ShotPlanner::candidateClubs(double yards, Ground lie) const {
     std::vector<int> clubs;
-    if (lie == kGreen && yards < kPuttingYards) return {kPutter};
-    for (int c = 0; c <= kWedge; c++) {
+    if (lie == Ground::Green && yards < kPuttingYards) return {ShotRules::kPutter};
+    for (int c = 0; c <= ShotRules::kWedge; c++) {
         double range = Golf::m_clubRangeLoft[c][0] / 32766.0;
         if (range >= 0.55 * std::min(yards, 240.0) && range * 0.3 <= yards + 10) clubs.push_back(c);
     }
-    if (yards < kPuttingYards) clubs.push_back(kPutter);
+    if (yards < kPuttingYards) clubs.push_back(ShotRules::kPutter);
     return clubs;
 }
 
@@ -237,10 +218,10 @@ Shot ShotPlanner::refine(Shot best, const std::vector<HandError>& spread) {
 Shot ShotPlanner::plan(const std::vector<HandError>& fullSwing, const std::vector<HandError>& putt) {
     look();
     double yards = yardsBetween(m_fromX, m_fromZ, m_cupX, m_cupZ);
-    int lie = m_game.m_terrain->getTexture(m_fromX, m_fromZ);
+    Ground lie = m_game.m_terrain->groundAt(m_fromX, m_fromZ);
     std::vector<Shot> tried;
     for (int club : candidateClubs(yards, lie)) {
-        bool putter = club == kPutter;
+        bool putter = club == ShotRules::kPutter;
         int full = ShotRules::fullSteps(club);
         int aimSpread = putter ? 6 : 8, aimStride = putter ? 1 : 2;
         int powerStride = putter ? 4 : std::max(full / 10, 1);
@@ -250,12 +231,12 @@ Shot ShotPlanner::plan(const std::vector<HandError>& fullSwing, const std::vecto
             }
         }
     }
-    if (tried.empty()) return evaluate(kPutter, aimCentres().front(), 1);
+    if (tried.empty()) return evaluate(ShotRules::kPutter, aimCentres().front(), 1);
     std::sort(tried.begin(), tried.end(), [](const Shot& a, const Shot& b) { return a.m_cost < b.m_cost; });
     Shot best;
     best.m_cost = 1e9;
     for (size_t i = 0; i < tried.size() && i < kRefined; i++) {
-        Shot s = refine(tried[i], tried[i].m_club == kPutter ? putt : fullSwing);
+        Shot s = refine(tried[i], tried[i].m_club == ShotRules::kPutter ? putt : fullSwing);
         if (s.m_cost < best.m_cost) best = s;
     }
     return best;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "GameCodes.h"
 #include "Viewport.h"
 
 class ShotRules;
@@ -109,7 +110,7 @@ public:
     int m_mapScale = 0;
     ref<Vtext> m_soundItem;
     bool m_soundOff = false;
-    int m_state = 0;
+    int m_state = GameState::Flight;  // a GameState::Code
     std::atomic<int> m_newWidth = 0;
     std::atomic<int> m_newHeight = 0;
 
@@ -131,7 +132,7 @@ public:
     ref<Vsprite> m_ball;
     ref<Vsprite> m_ballShadow;
     ref<Vsprite> m_golfer;
-    int m_golferImage = 32;
+    int m_golferImage = Picture::Male;
     ref<Vsprite> m_mapBall;
     ref<Vsprite> m_mapBallHeight;
     ref<Vsprite> m_meterFrame;

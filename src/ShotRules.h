@@ -19,6 +19,7 @@ public:
     enum class Move { Flying, Rest, Holed, Water, Out };
 
     static constexpr int kFullPower = 100 << 16;
+    static constexpr int kWedge = 9;
     static constexpr int kPutter = 10;
     // The main loop's frame, the one the meter readings below count in.
     static constexpr int kFrameMs = 32;

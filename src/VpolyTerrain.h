@@ -7,6 +7,7 @@
 // World points (x, z) are map pixels in 17.15: x east, z south.
 #pragma once
 
+#include "GameCodes.h"
 #include "Vpolyn.h"
 
 class VpolyTerrain : public Vpolyn {
@@ -21,6 +22,8 @@ public:
     virtual void blur2(Array<signed char> dst, Array<signed char> src, int length, int count, int spare);
     // Texture picture index at map point (x, z); that of colour index 0 off the map.
     virtual int getTexture(int x, int z);
+    // The kind of ground at map point (x, z), by its texture.
+    ::Ground groundAt(int x, int z);
     virtual void makeHeight();
     virtual void setFrictionRestitution(int index, int friction, int restitution);
     // rgb brightened (amount > 0) or darkened, amount clamped to +-0.5; top byte 0.

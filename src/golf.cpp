@@ -79,7 +79,7 @@ Golf::~Golf() {
 
 void Golf::init(ref<Vdisplay> d) {
     Viewport::init(d);
-    m_state = 9;
+    m_state = GameState::MainMenu;
 }
 
 // The host records a new size (from its own thread after the first time);
@@ -112,7 +112,7 @@ void Golf::run() {
             m_hole = m_startHole;
             m_roundFromFirstHole = m_startHole == 0;
             m_canResume = true;
-            m_state = 2;
+            m_state = GameState::HoleStart;
         }
     }
     while (isRunning()) {
@@ -120,7 +120,7 @@ void Golf::run() {
         int before = m_state;
         stateStep();
         // Leaving the scorecard sets the next hole up in the same turn.
-        if (before == 10 && m_state == 2) continue;
+        if (before == GameState::Scorecard && m_state == GameState::HoleStart) continue;
         render();
         waitMs(32);
     }
@@ -128,17 +128,17 @@ void Golf::run() {
 
 void Golf::stateStep() {
     switch (m_state) {
-        case 0: flightPerspectiveStep(); break;
-        case 2: holeInit(); break;
-        case 4: keyOverhead(); break;
-        case 5: waterStep(); break;
-        case 6: keyPerspective(); break;
-        case 8: flightOverheadStep(); break;
-        case 9: menuMain(); break;
-        case 10: holeDoneStep(); break;
-        case 11: forceSet(); break;
-        case 12: fullSwing(); break;
-        case 13: putt(); break;
+        case GameState::Flight: flightPerspectiveStep(); break;
+        case GameState::HoleStart: holeInit(); break;
+        case GameState::Overhead: keyOverhead(); break;
+        case GameState::Splash: waterStep(); break;
+        case GameState::Aiming: keyPerspective(); break;
+        case GameState::FlightOverhead: flightOverheadStep(); break;
+        case GameState::MainMenu: menuMain(); break;
+        case GameState::Scorecard: holeDoneStep(); break;
+        case GameState::Meter: forceSet(); break;
+        case GameState::FullSwing: fullSwing(); break;
+        case GameState::Putt: putt(); break;
         default: break;
     }
 }
@@ -147,11 +147,11 @@ void Golf::flightPerspectiveStep() {
     bool visibleBall = m_ball->m_hidden == 0 && m_ball->m_x1 > 0 && m_ball->m_x0 < m_width && m_ball->m_y0 > -20;
     if (!visibleBall) visibleBall = m_ballShadow->m_hidden == 0 && visible(m_ballShadow);
     char k = keyGet();
-    if (k == '7' || k == 5 || k == ' ' || !visibleBall) {
-        overheadSwitch(8);
+    if (k == Key::Map || k == Key::Touch || k == Key::Space || !visibleBall) {
+        overheadSwitch(GameState::FlightOverhead);
         return;
     }
-    if (ballMove() == 0 && m_state != 10) {
+    if (ballMove() == 0 && m_state != GameState::Scorecard) {
         holeViewChange();
         wipeLeftToRight();
         // The controls come back with the next shot, not with the next key.
@@ -161,21 +161,21 @@ void Golf::flightPerspectiveStep() {
 
 void Golf::flightOverheadStep() {
     if (ballMove() == 0) {
-        if (m_state == 10) return;
+        if (m_state == GameState::Scorecard) return;
         holeViewChange();
         m_perspective->renderTerrain();
-        m_state = 6;
+        m_state = GameState::Aiming;
         perspectiveSwitch();
         return;
     }
-    if (m_state == 8 && !visible(m_mapBall) && !visible(m_mapBallHeight)) overheadView();
+    if (m_state == GameState::FlightOverhead && !visible(m_mapBall) && !visible(m_mapBallHeight)) overheadView();
 }
 
 void Golf::waterStep() {
     if (m_mapBall->getAlpha() < 512) {
         m_mapBall->setAlpha(32768);
         waitMs(1000);
-        m_state = 6;
+        m_state = GameState::Aiming;
         perspectiveSwitch();
         return;
     }
@@ -192,32 +192,33 @@ void Golf::holeDoneStep() {
     } else if (m_map) {
         m_map->off();
     }
-    m_state = 2;
+    m_state = GameState::HoleStart;
     flush();
 }
 
 void Golf::fullSwing() {
     int b = m_golferImage;
-    preload(b + 1, b + 16);
-    for (int i = 1; i <= 7; i++) g(b + i);
+    preload(b + GolferFrame::SwingFirst, b + GolferFrame::SwingLast);
+    // The swing is heard two frames before the impact.
+    for (int i = GolferFrame::SwingFirst; i < GolferFrame::Impact - 2; i++) g(b + i);
     sound(String::intern("swing"));
-    g(b + 8);
-    g(b + 9);
+    g(b + GolferFrame::Impact - 2);
+    g(b + GolferFrame::Impact - 1);
     if (!isRunning()) return;
     ballHit();
-    for (int i = 10; i <= 16; i++) g(b + i);
+    for (int i = GolferFrame::Impact; i <= GolferFrame::SwingLast; i++) g(b + i);
 }
 
 void Golf::putt() {
     int b = m_golferImage;
-    preload(b + 18, b + 22);
-    g(b + 18);
+    preload(b + GolferFrame::PuttFirst, b + GolferFrame::PuttLast);
+    g(b + GolferFrame::PuttFirst);
     ballHit();
-    for (int i = 19; i <= 22; i++) g(b + i);
+    for (int i = GolferFrame::PuttFirst + 1; i <= GolferFrame::PuttLast; i++) g(b + i);
 }
 
 void Golf::g(int image) {
-    if (!isRunning() || (m_state != 0 && m_state != 12 && m_state != 13)) return;
+    if (!isRunning() || (m_state != GameState::Flight && m_state != GameState::FullSwing && m_state != GameState::Putt)) return;
     if (m_images->getPicture(image)) {
         m_golfer->releaseImage();
         m_golfer->setImage(image);
@@ -234,7 +235,7 @@ void Golf::g(int image) {
 void Golf::golferFrameWhileFlying() {
     int elapsed = 0;
     for (int i = 0; i < 3 && elapsed <= 96; i++) {
-        if (m_state == 0) ballMove();
+        if (m_state == GameState::Flight) ballMove();
         render();
         waitMs(32);
         elapsed += m_frameMs;
@@ -264,7 +265,7 @@ void Golf::soundOn(bool on) {
 }
 
 void Golf::flush() {
-    while (keyGet() != 0) {
+    while (keyGet() != Key::None) {
     }
     m_touchX = 0;
     m_touchY = 0;
@@ -274,15 +275,16 @@ void Golf::flush() {
 
 bool Golf::keyPressed() {
     char k = keyGet();
-    return !(k == 0 || (k >= 1 && k <= 4));
+    return !(k == Key::None || (k >= Key::Left && k <= Key::Down));
 }
 
 void Golf::preload(int from, int to) {
     if (m_lowMemory) return;
     if (m_images->preload(from, to) != 0) return;
     m_lowMemory = true;
-    m_images->delete2(33, 48);
-    m_images->delete2(50, 54);
-    m_images->delete2(56, 71);
-    m_images->delete2(73, 77);
+    // Only the golfers' addresses and putting stances are kept.
+    for (int golfer : {Picture::Male, Picture::Female}) {
+        m_images->delete2(golfer + GolferFrame::SwingFirst, golfer + GolferFrame::SwingLast);
+        m_images->delete2(golfer + GolferFrame::PuttFirst, golfer + GolferFrame::PuttLast);
+    }
 }

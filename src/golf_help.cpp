@@ -23,14 +23,14 @@ ref<Vsprite> icon(ref<Vilib> images, int picture, int x, int y) {
     return s;
 }
 
-// What a touch at (tx, ty) means: 3 or 4 on the shown up or down arrow, 5 on
-// the close icon, each with a margin for the finger, 0 anywhere else.
+// What a touch at (tx, ty) means: up or down on the shown arrows, a touch on
+// the close icon, each with a margin for the finger, no key anywhere else.
 char touchedIcon(int tx, int ty, int ax, ref<Vsprite> close, ref<Vsprite> up, ref<Vsprite> down) {
-    if (tx <= ax - 24 || tx >= ax + 32) return 0;
-    if (up->isLinked() && ty >= up->m_y0 && ty < up->m_y1 + 24) return 3;
-    if (down->isLinked() && ty >= down->m_y0 - 24 && ty < down->m_y1 + 24) return 4;
-    if (ty >= close->m_y0 - 6 && ty < close->m_y1 + 24) return 5;
-    return 0;
+    if (tx <= ax - 24 || tx >= ax + 32) return Key::None;
+    if (up->isLinked() && ty >= up->m_y0 && ty < up->m_y1 + 24) return Key::Up;
+    if (down->isLinked() && ty >= down->m_y0 - 24 && ty < down->m_y1 + 24) return Key::Down;
+    if (ty >= close->m_y0 - 6 && ty < close->m_y1 + 24) return Key::Touch;
+    return Key::None;
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void Golf::help() {
     m_mainMenu->off();
     int w = m_width <= 227 ? m_width - 12 : 228;
     int left = (m_width - (w + 12)) / 2;
-    ref<Vsprite> close = icon(m_images, 18, 0, 6);
+    ref<Vsprite> close = icon(m_images, Picture::IconClose, 0, 6);
     // The icon column, 12 pixels inside the box's right edge; on a narrow
     // screen it moves left until whole icons fit, and the text wraps short of it.
     int ax = left + w, wrap = w;
@@ -57,9 +57,9 @@ void Golf::help() {
     addCenter(text);
     close->setXyi(ax, 6);
     add(close);
-    ref<Vsprite> up = icon(m_images, 14, ax, 64);
+    ref<Vsprite> up = icon(m_images, Picture::IconUp, ax, 64);
     // The down arrow's bottom 10 pixels above the screen's.
-    ref<Vsprite> down = icon(m_images, 15, ax, 0);
+    ref<Vsprite> down = icon(m_images, Picture::IconDown, ax, 0);
     down->setXyi(ax, m_height - 10 - down->getHeight());
     int x = (m_width - (w + 12)) * 16384;
     text->setXy(x, 0);
@@ -74,16 +74,16 @@ void Golf::help() {
         waitMs(32);
         char k = keyGet();
         if (m_touchX != 0) {
-            if (k == 5) k = touchedIcon(m_touchX, m_touchY, ax, close, up, down);
+            if (k == Key::Touch) k = touchedIcon(m_touchX, m_touchY, ax, close, up, down);
             m_touchX = 0;
-            if (k != 0) m_dragY = 0;
+            if (k != Key::None) m_dragY = 0;
         }
-        if (k == 3 || k == '2') {
+        if (k == Key::Up || k == Key::PadUp) {
             if (scroll < 0) {
                 scroll += page;
                 if (scroll > 0) scroll = 0;
             }
-        } else if (k == 4 || k == '8') {
+        } else if (k == Key::Down || k == Key::PadDown) {
             if (bottom > m_height) scroll -= page;
         } else if (m_dragY != 0) {
             scroll += m_dragY * 32768;
@@ -95,7 +95,7 @@ void Golf::help() {
             }
             m_dragX = 0;
             m_dragY = 0;
-        } else if (k != 0) {
+        } else if (k != Key::None) {
             break;
         }
         text->setXy(x, scroll);

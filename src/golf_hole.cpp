@@ -23,9 +23,9 @@ struct Scenery {
     bool shadow;
 };
 const Scenery kScenery[3][2] = {
-    {{26, -98298, -76454, 174752, true}, {26, 98298, -76454, 163830, true}},
-    {{28, -98298, -76454, 174752, false}, {29, 87376, -43688, 54610, true}},
-    {{27, -120142, -76454, 174752, true}, {27, 98298, -76454, 163830, true}},
+    {{Picture::Oak, -98298, -76454, 174752, true}, {Picture::Oak, 98298, -76454, 163830, true}},
+    {{Picture::Saguaro, -98298, -76454, 174752, false}, {Picture::Agave, 87376, -43688, 54610, true}},
+    {{Picture::Spruce, -120142, -76454, 174752, true}, {Picture::Spruce, 98298, -76454, 163830, true}},
 };
 
 const int kCameraBack = 371348;  // 11.33 yards behind the ball
@@ -36,7 +36,7 @@ void Golf::holeInit() {
     holeInit0();
     wipeLeftToRight();
     if (!m_menuHidden && !m_perspectiveMenu->isLinked()) {
-        if (m_perspectiveMenu->m_buttonSize == 0) m_perspectiveMenu->select('5');
+        if (m_perspectiveMenu->m_buttonSize == 0) m_perspectiveMenu->select(Key::Swing);
         menuShow(m_perspectiveMenu);
     }
     flush();
@@ -51,7 +51,7 @@ void Golf::holeInit0() {
         m_parLabel->setText(b->toString());
     }
     m_strokes = 0;
-    m_state = 6;
+    m_state = GameState::Aiming;
     if (m_perspective) {
         m_perspective->removeAll();
         remove(m_perspective);
@@ -79,23 +79,23 @@ void Golf::holeInit0() {
 
 void Golf::createHoleObjects(const int* row) {
     int tx = row[0], tz = row[1], cx = row[2], cz = row[3];
-    m_ballShadow = spriteTerrain(31, tx, tz, 3640, 20480);
+    m_ballShadow = spriteTerrain(Picture::BallShadow, tx, tz, 3640, 20480);
     m_ballShadow->setAlpha(16384);
-    m_ball = spriteTerrain(30, tx, tz, 3640, 20480);
-    m_aimMarker = spriteTerrain(30, tx, tz, 3640, 1);
+    m_ball = spriteTerrain(Picture::Ball, tx, tz, 3640, 20480);
+    m_aimMarker = spriteTerrain(Picture::Ball, tx, tz, 3640, 1);
     m_aimMarker->setAlpha(24576);
-    m_mapBallHeight = sprite2d(m_map, 31, tx, tz, 0, 20480);
+    m_mapBallHeight = sprite2d(m_map, Picture::BallShadow, tx, tz, 0, 20480);
     m_mapBallHeight->setScale(8192);
     m_mapBallHeight->setAlpha(16384);
-    m_mapBall = sprite2d(m_map, 30, tx, tz, 0, 20480);
+    m_mapBall = sprite2d(m_map, Picture::Ball, tx, tz, 0, 20480);
     m_mapBall->setScale(8192);
-    m_cup = spriteTerrain(25, cx, cz, 65532, 8192);
+    m_cup = spriteTerrain(Picture::Flag, cx, cz, 65532, 8192);
     m_cup->m_shadow = true;
     m_cup->m_snap = true;
-    ref<Vsprite> cupMark = sprite2d(m_map, 25, cx, cz, 0, 5461);
+    ref<Vsprite> cupMark = sprite2d(m_map, Picture::Flag, cx, cz, 0, 5461);
     cupMark->m_snap = true;
     cupMark->setScale(5461);
-    m_golfer = spriteTerrain(49, tx, tz, 65532, 32768);
+    m_golfer = spriteTerrain(Picture::Male + GolferFrame::PuttStance, tx, tz, 65532, 32768);
     m_golfer->setScaleMax(32768);
     m_golfer->m_shadow = true;
 }

@@ -22,8 +22,15 @@ struct Button {
     char key;
     int picture;
 };
-const Button kPerspectiveButtons[] = {{'9', 17}, {'1', 19}, {'7', 20}, {'4', 13}, {'6', 12}, {'5', 16}};
-const Button kOverheadButtons[] = {{'9', 17}, {'2', 14}, {'1', 22}, {'8', 15}, {'3', 21}, {'4', 13}, {'6', 12}};
+const Button kPerspectiveButtons[] = {
+    {Key::Menu, Picture::IconBack},    {Key::Clubs, Picture::IconClubs},    {Key::Map, Picture::IconOverhead},
+    {Key::PadLeft, Picture::IconLeft}, {Key::PadRight, Picture::IconRight}, {Key::Swing, Picture::IconSwing},
+};
+const Button kOverheadButtons[] = {
+    {Key::Menu, Picture::IconBack},     {Key::PadUp, Picture::IconUp},      {Key::MapIn, Picture::IconZoomIn},
+    {Key::PadDown, Picture::IconDown},  {Key::MapOut, Picture::IconZoomOut}, {Key::PadLeft, Picture::IconLeft},
+    {Key::PadRight, Picture::IconRight},
+};
 
 int buttonSizeFor(int w, int h) {
     if (w < 176 || h < 176) return 0;
@@ -66,7 +73,7 @@ void Golf::readStoredSettings() {
     sanitizePrefs();
     int flags = prefRead(4);
     m_soundOff = (flags & 1) != 0;
-    m_golferImage = (flags & 2) != 0 ? 55 : 32;
+    m_golferImage = (flags & 2) != 0 ? Picture::Female : Picture::Male;
 }
 
 ref<Vmenu> Golf::makePerspectiveMenu() {
@@ -79,9 +86,9 @@ ref<Vmenu> Golf::makePerspectiveMenu() {
         return menu;
     }
     menu->add(String::intern("1 Club"));
-    menu->addIcon(String::intern("4 Left"), 13);
+    menu->addIcon(String::intern("4 Left"), Picture::IconLeft);
     menu->add(String::intern("5 Swing"));
-    menu->addIcon(String::intern("6 Right"), 12);
+    menu->addIcon(String::intern("6 Right"), Picture::IconRight);
     menu->add(String::intern("7 Above"));
     menu->add(String::intern("9 Back"));
     mend(menu);
@@ -99,10 +106,10 @@ ref<Vmenu> Golf::makeOverheadMenu() {
     }
     menu->add(String::intern("1 In"));
     menu->add(String::intern("3 Out"));
-    menu->addIcon(String::intern("2 Up"), 14);
-    menu->addIcon(String::intern("8 Down"), 15);
-    menu->addIcon(String::intern("4 Left"), 13);
-    menu->addIcon(String::intern("6 Right"), 12);
+    menu->addIcon(String::intern("2 Up"), Picture::IconUp);
+    menu->addIcon(String::intern("8 Down"), Picture::IconDown);
+    menu->addIcon(String::intern("4 Left"), Picture::IconLeft);
+    menu->addIcon(String::intern("6 Right"), Picture::IconRight);
     menu->add(String::intern("9 Back"));
     mend(menu);
     return menu;

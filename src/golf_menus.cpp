@@ -32,24 +32,24 @@ void Golf::menuMain() {
     if (!m_mainMenu->isLinked()) showMainMenu();
     char k = menuKey(m_mainMenu, keyGet());
     switch (k) {
-        case 'R': case '9': case 6:
+        case Key::Resume: case Key::Menu: case Key::Cancel:
             if (m_perspective && m_perspective->isLinked()) {
-                m_state = 6;
+                m_state = GameState::Aiming;
                 leaveMainMenu();
                 showPerspectiveControls();
             } else {
                 loadStoredRound();
-                m_state = 2;
+                m_state = GameState::HoleStart;
                 leaveMainMenu();
             }
             break;
-        case 'N':
+        case Key::NewGame:
             m_mainMenu->off();
             if (menuNewGame()) leaveMainMenu();
             break;
-        case 'S': soundOn(m_soundOff); break;
-        case 'H': help(); break;
-        case 'A': about(); break;
+        case Key::Sound: soundOn(m_soundOff); break;
+        case Key::Help: help(); break;
+        case Key::About: about(); break;
         default: break;
     }
 }
@@ -66,7 +66,7 @@ void Golf::showMainMenu() {
         m_mainMenu->m_selected = nullptr;  // the old entries are gone
         m_mainMenu->setWidthHeight(0, 0);
         menuMakeMain(m_mainMenu);
-        m_mainMenu->select(m_canResume ? 'R' : 'N');
+        m_mainMenu->select(m_canResume ? Key::Resume : Key::NewGame);
     }
     addCenter(m_mainMenu);
 }
@@ -82,7 +82,7 @@ void Golf::leaveMainMenu() {
 void Golf::showPerspectiveControls() {
     ref<Vmenu> menu = m_perspectiveMenu;
     if (!m_menuHidden) {
-        if (menu->m_buttonSize == 0) menu->select('5');
+        if (menu->m_buttonSize == 0) menu->select(Key::Swing);
         menuShow(menu);
     } else if (menu->m_buttonSize != 0) {
         showHiddenButton(menu);
@@ -92,7 +92,7 @@ void Golf::showPerspectiveControls() {
 void Golf::titleScreen() {
     setColor(static_cast<int>(0xFF005995));
     setColorGradient(static_cast<int>(0xFF3399FF));
-    ref<Vsprite> title = new Vsprite(this, m_images, 0, 0, 0);
+    ref<Vsprite> title = new Vsprite(this, m_images, Picture::Title, 0, 0);
     int panelY = m_height - m_aboutPanel->getHeight() - (m_height > 240 ? 32 : 0);
     m_aboutPanel->setXyi((m_width - m_aboutPanel->getWidth()) >> 1, panelY);
     addTail(m_aboutPanel);
@@ -100,7 +100,7 @@ void Golf::titleScreen() {
     render();
     waitMs(0);
     sound(String::intern("music"));
-    m_images->deletePicture(0);
+    m_images->deletePicture(Picture::Title);
     removeAll();
     addCredits(kLateCredits);
     setColor(0);
@@ -108,8 +108,8 @@ void Golf::titleScreen() {
     sizeInit();
     loadStoredRound();
     holeInit0();
-    m_mainMenu->select('R');
-    m_state = 9;
+    m_mainMenu->select(Key::Resume);
+    m_state = GameState::MainMenu;
     waitMs(500);
     flush();
 }
@@ -148,8 +148,8 @@ bool Golf::menuNewGame() {
     menu->add(String::intern("1 Brambleton Classic"));
     menu->add(String::intern("2 Dedadu Dodir"));
     menu->add(String::intern("3 Ruzivavu Zuvid"));
-    menu->select('1' + m_course);
-    menu->add(String::intern(m_golferImage == 32 ? "Player: Male" : "Player: Female"));
+    menu->select(Key::FirstCourse + m_course);
+    menu->add(String::intern(m_golferImage == Picture::Male ? "Player: Male" : "Player: Female"));
     menu->add(String::intern("Back"));
     mend(menu);
     addCenter(menu);
@@ -160,23 +160,23 @@ bool Golf::menuNewGame() {
             addCenter(menu);
         }
         char k = menuKey(menu, keyGet());
-        if (k >= '1' && k <= '3') {
-            m_course = k - '1';
+        if (k >= Key::FirstCourse && k < Key::FirstCourse + 3) {
+            m_course = k - Key::FirstCourse;
             m_hole = 0;
             m_roundScore = 0;
             m_roundFromFirstHole = true;
-            m_state = 2;
+            m_state = GameState::HoleStart;
             prefSave();
             chosen = true;
             break;
         }
-        if (k == 'B' || k == '9' || k == 6 || k == 7) break;
-        if (k == 'P') {
-            bool female = m_golferImage == 32;
-            m_golferImage = female ? 55 : 32;
+        if (k == Key::MenuBack || k == Key::Menu || k == Key::Cancel || k == Key::Back) break;
+        if (k == Key::Player) {
+            bool female = m_golferImage == Picture::Male;
+            m_golferImage = female ? Picture::Female : Picture::Male;
             mcenter(menu->getSelectedText(), String::intern(female ? "Player: Female" : "Player: Male"));
             prefSave();
-            if (m_golfer) m_golfer->setImage(m_club == 10 ? m_golferImage + 17 : m_golferImage);
+            if (m_golfer) m_golfer->setImage(m_club == 10 ? m_golferImage + GolferFrame::PuttStance : m_golferImage);
         }
         render();
         waitMs(32);
@@ -189,8 +189,8 @@ bool Golf::menuNewGame() {
 void Golf::menuClub() {
     m_clubMenu->selectOrdinal(m_club);
     menuShow(m_clubMenu);
-    char k = 0;
-    while (k == 0) {
+    char k = Key::None;
+    while (k == Key::None) {
         if (!isRunning()) {
             menuOff(m_clubMenu);
             return;
@@ -200,7 +200,7 @@ void Golf::menuClub() {
         waitMs(16);
         k = menuKey(m_clubMenu, keyGet());
     }
-    if (k != '0') clubSelect(m_clubMenu->selectedOrdinal());
+    if (k != Key::Hide) clubSelect(m_clubMenu->selectedOrdinal());
     menuOff(m_clubMenu);
 }
 
@@ -277,7 +277,7 @@ void Golf::mend(ref<Vmenu> menu) {
     menu->m_child = nullptr;
     for (ref<Vsprite> e = entries; e; e = e->m_next) e->m_parent = nullptr;
     menu->setColor(0);
-    int picture = menu->getWidth() < 61 ? 23 : 24;
+    int picture = menu->getWidth() < 61 ? Picture::ButtonSmall : Picture::Button;
     int avail = m_width - (m_height > m_width ? 20 : 0);
     if (avail > m_height) avail = m_height;
     int stretch = menu->getHeight() > 0 ? static_cast<int>((int64_t(avail) << 15) / menu->getHeight()) : 32768;

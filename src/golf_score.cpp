@@ -43,7 +43,7 @@ void Golf::prefSave() {
     prefWrite(0, m_hole);
     prefWrite(10, m_course);
     prefWrite(2, m_roundScore);
-    prefWrite(4, (m_soundOff ? 1 : 0) | (m_golferImage == 55 ? 2 : 0));
+    prefWrite(4, (m_soundOff ? 1 : 0) | (m_golferImage == Picture::Female ? 2 : 0));
     m_display->prefsWrite(String::intern("brambletongolf"), m_prefs);
 }
 
@@ -90,7 +90,7 @@ void Golf::loadStoredRound() {
 }
 
 void Golf::scoreCard() {
-    m_state = 10;
+    m_state = GameState::Scorecard;
     scoreCard0(String::intern(titleFor(m_par[m_hole] - m_strokes)));
     m_roundScore += m_strokes;
     render();
@@ -166,7 +166,7 @@ void Golf::topShow() {
             addCenter(panel);
         }
         char k = keyGet();
-        if (k == 5 || k == 6 || k == 7 || k == '\n' || k == ' ' || k == '5') break;
+        if (k == Key::Touch || k == Key::Cancel || k == Key::Back || k == Key::Enter || k == Key::Space || k == Key::Swing) break;
         render();
         waitMs(32);
     }

@@ -18,7 +18,7 @@ namespace {
 const int kCameraBack = 371348;     // 11.33 yards
 const int kFoot = 10923;
 
-bool stopsMeter(char k) { return k == '5' || k == 5 || k == '\n' || k == ' '; }
+bool stopsMeter(char k) { return k == Key::Swing || k == Key::Touch || k == Key::Enter || k == Key::Space; }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void Golf::aim(int delta) {
 void Golf::clubSelect(int club) {
     m_club = club;
     if (m_clubLabel) m_clubLabel->setText(m_clubs[club]->substring(2));
-    if (m_golfer) m_golfer->setImage(club == 10 ? m_golferImage + 17 : m_golferImage);
+    if (m_golfer) m_golfer->setImage(club == 10 ? m_golferImage + GolferFrame::PuttStance : m_golferImage);
 }
 
 void Golf::clubSelectDistance(int distance) {
@@ -52,11 +52,11 @@ void Golf::clubSelectDistance(int distance) {
         clubSelect(8);
         return;
     }
-    int texture = m_terrain ? m_terrain->getTexture(m_ball->getWx(), m_ball->getWz()) : 0;
-    if (texture == 4 || (distance <= 109219 && texture == 2)) {
-        clubSelect(10);
+    Ground lie = m_terrain ? m_terrain->groundAt(m_ball->getWx(), m_ball->getWz()) : Ground::Land;
+    if (lie == Ground::Green || (distance <= 109219 && lie == Ground::Fairway)) {
+        clubSelect(ShotRules::kPutter);
     } else {
-        clubSelect(9);
+        clubSelect(ShotRules::kWedge);
     }
 }
 
@@ -69,14 +69,14 @@ void Golf::startSwing() {
     m_power = 0;
     render();
     forceSet();
-    m_state = 11;
+    m_state = GameState::Meter;
 }
 
 void Golf::forceSet() {
     char k = keyGet();
-    if (k == 6) {
+    if (k == Key::Cancel) {
         m_meterFrame->off();
-        m_state = 6;
+        m_state = GameState::Aiming;
         return;
     }
     int next = ShotRules::meterAfterFrame(m_club, m_power, m_frameMs);
@@ -90,7 +90,7 @@ void Golf::forceSet() {
     }
     m_meterFrame->off();
     if (!stopsMeter(k)) spoilSwing();
-    m_state = m_club == 10 ? 13 : 12;
+    m_state = m_club == ShotRules::kPutter ? GameState::Putt : GameState::FullSwing;
 }
 
 // A meter that ran full spoils the swing: 10 to 15 degrees off line.
@@ -102,7 +102,7 @@ void Golf::spoilSwing() {
 
 void Golf::ballHit() {
     sound(String::intern("hit"));
-    m_state = 0;
+    m_state = GameState::Flight;
     m_strokes += 1;
     int s = fmul(m_windSpeed, 196836);
     m_phob->m_wind->m_x = fmul(s, fsin(m_windDir));
@@ -174,7 +174,7 @@ void Golf::updateTrail(int x, int y, int z, int altitude) {
     } else {
         if (!dot) {
             dot = new Vsprite();
-            dot->setImage(m_images, 30);
+            dot->setImage(m_images, Picture::Ball);
             dot->setAlpha(16384);
             m_trail[m_trailIndex] = dot;
         }
@@ -199,19 +199,19 @@ void Golf::holed() {
 
 void Golf::outOfBounds() {
     m_strokes += 1;
-    if (m_state == 0) overheadSwitch(4);
+    if (m_state == GameState::Flight) overheadSwitch(GameState::Overhead);
     message(String::intern("Out of bounds"));
     m_ball->setWxyz(m_shotFrom->m_x, m_shotFrom->m_y, m_shotFrom->m_z);
     holeViewChange();
-    m_state = 4;
+    m_state = GameState::Overhead;
 }
 
 void Golf::inWater() {
     sound(String::intern("water"));
     m_strokes += 1;
-    if (m_state == 0) {
+    if (m_state == GameState::Flight) {
         holeViewChange();
-        overheadSwitch(5);
+        overheadSwitch(GameState::Splash);
     }
     m_ball->setWxyz(m_shotFrom->m_x, m_shotFrom->m_y, m_shotFrom->m_z);
     const int* row = m_holeCoords[m_course * 18 + m_hole];
@@ -221,7 +221,7 @@ void Golf::inWater() {
         holeViewChange();
     }
     m_mapBallHeight->setXyi(-1000, -1000);
-    m_state = 5;
+    m_state = GameState::Splash;
 }
 
 void Golf::wind() {
@@ -242,7 +242,7 @@ void Golf::wind() {
 void Golf::windArrow() {
     if (!m_windArrow) return;
     int angle = m_windDir;
-    if (m_state != 4 && m_perspective) angle += m_perspective->getHeading();
+    if (m_state != GameState::Overhead && m_perspective) angle += m_perspective->getHeading();
     angle &= 0x7C00;
     if (angle == m_arrowAngle) return;
     m_arrowAngle = angle;

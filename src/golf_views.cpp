@@ -38,7 +38,7 @@ void Golf::holeViewChange(int x, int z) {
     m_eyeMin = m_perspective->getWy();
     m_perspective->move(-kCameraBack);
     m_aim = m_perspective->getHeading();
-    m_state = 6;
+    m_state = GameState::Aiming;
     clubSelectDistance(d);
     if (m_infoPanel) {
         m_parLabel->setNumber(m_strokes + 1);
@@ -53,13 +53,13 @@ void Golf::holeViewChange(int x, int z) {
     }
 }
 
-bool Golf::isSwingKey(char k) const { return k == '5' || k == 5 || k == '\n' || k == ' '; }
+bool Golf::isSwingKey(char k) const { return k == Key::Swing || k == Key::Touch || k == Key::Enter || k == Key::Space; }
 
 void Golf::keyPerspective() {
     wind();
     for (;;) {
         char k;
-        while ((k = keyGet()) != 0) {
+        while ((k = keyGet()) != Key::None) {
             if (perspectiveKey(k)) return;
         }
         int dx = m_dragX, dy = m_dragY;
@@ -81,10 +81,10 @@ char Golf::perspectiveTouch(char k) {
     int m = menu->m_buttonSize;
     if (m != 0 && m_menuHidden && menu->isLinked() && menu->pick(tx, ty)) {
         menu->off();
-        menu->select('9');
-        return '0';
+        menu->select(Key::Menu);
+        return Key::Hide;
     }
-    if (!m_menuHidden && m_infoPanel->isLinked() && m_infoPanel->pick(tx, ty)) return '0';
+    if (!m_menuHidden && m_infoPanel->isLinked() && m_infoPanel->pick(tx, ty)) return Key::Hide;
     if (!m_menuHidden && menu->isLinked()) {
         if (m != 0) {
             ref<Vsprite> first = menu->getChild();
@@ -97,24 +97,24 @@ char Golf::perspectiveTouch(char k) {
     m_dragSteers = true;
     if (m_golfer->pick(tx, ty)) {
         if (m != 0) menuOff(menu);
-        return '5';
+        return Key::Swing;
     }
-    return tx < m_ball->m_x0 ? '4' : '6';
+    return tx < m_ball->m_x0 ? Key::PadLeft : Key::PadRight;
 }
 
 // One key of the perspective view; true when it ends the frame.
 bool Golf::perspectiveKey(char k) {
-    if (k == 5) k = perspectiveTouch(k);
+    if (k == Key::Touch) k = perspectiveTouch(k);
     ref<Vmenu> menu = m_perspectiveMenu;
     if (!m_menuHidden) {
         if (!menu->isLinked()) {
-            if (menu->m_buttonSize == 0) menu->select('5');
+            if (menu->m_buttonSize == 0) menu->select(Key::Swing);
             menuShow(menu);
         }
         k = menuKey(menu, k);
         if (isSwingKey(k)) {
             menuOff(menu);
-        } else if (k == '0' || k == 6) {
+        } else if (k == Key::Hide || k == Key::Cancel) {
             menuHide(menu);
             return false;
         }
@@ -126,32 +126,32 @@ bool Golf::perspectiveKey(char k) {
         }
     }
     switch (k) {
-        case '5': case 5: case '\n': case ' ':
+        case Key::Swing: case Key::Touch: case Key::Enter: case Key::Space:
             startSwing();
             return true;
-        case '7':
+        case Key::Map:
             menuOff(menu);
-            overheadSwitch(4);
+            overheadSwitch(GameState::Overhead);
             return true;
-        case '9': case 7:
+        case Key::Menu: case Key::Back:
             menuOff(menu);
-            m_state = 9;
+            m_state = GameState::MainMenu;
             return true;
-        case '1':
+        case Key::Clubs:
             menuOff(menu);
             menuClub();
             if (!m_menuHidden) menuShow(menu);
             return false;
-        case '0': case 6:
+        case Key::Hide: case Key::Cancel:
             if (m_menuHidden) {
                 m_menuHidden = false;
                 menuShow(menu);
             }
             return false;
-        case '2': case 3: raiseCamera(10922); return false;
-        case '8': case 4: raiseCamera(-10922); return false;
-        case '4': case 1: aim(-128); return false;
-        case '6': case 2: aim(128); return false;
+        case Key::PadUp: case Key::Up: raiseCamera(10922); return false;
+        case Key::PadDown: case Key::Down: raiseCamera(-10922); return false;
+        case Key::PadLeft: case Key::Left: aim(-128); return false;
+        case Key::PadRight: case Key::Right: aim(128); return false;
         default: return false;
     }
 }
@@ -184,7 +184,7 @@ void Golf::advanceAimMarker() {
 void Golf::keyOverhead() {
     wind();
     char k;
-    while ((k = keyGet()) != 0) {
+    while ((k = keyGet()) != Key::None) {
         if (overheadKey(k)) return;
     }
     int dx = m_dragX.exchange(0), dy = m_dragY.exchange(0);
@@ -197,45 +197,45 @@ void Golf::keyOverhead() {
 // One key of the overhead view; true when it ends the frame.
 bool Golf::overheadKey(char k) {
     ref<Vmenu> menu = m_overheadMenu;
-    if (k == 5 && menu->m_buttonSize != 0 && m_menuHidden && menu->isLinked() &&
+    if (k == Key::Touch && menu->m_buttonSize != 0 && m_menuHidden && menu->isLinked() &&
         menu->pick(m_touchX, m_touchY)) {
-        menu->select('9');
-        k = '0';
+        menu->select(Key::Menu);
+        k = Key::Hide;
     }
     if (!m_menuHidden) {
         if (!menu->isLinked()) {
-            menu->select('9');
+            menu->select(Key::Menu);
             menuShow(menu);
         }
         k = menuKey(menu, k);
-        if (k == '9') {
+        if (k == Key::Menu) {
             menuOff(menu);
-        } else if (k == '0' || k == 6) {
+        } else if (k == Key::Hide || k == Key::Cancel) {
             menuHide(menu);
             return false;
         }
     }
     int scale = m_map->getScale();
     switch (k) {
-        case '2': case 3: m_map->addXy(0, kMapStep); overheadScrollChange(); return false;
-        case '8': case 4: m_map->addXy(0, -kMapStep); overheadScrollChange(); return false;
-        case '4': case 1: m_map->addXy(kMapStep, 0); overheadScrollChange(); return false;
-        case '6': case 2: m_map->addXy(-kMapStep, 0); overheadScrollChange(); return false;
-        case '1': case '+':
+        case Key::PadUp: case Key::Up: m_map->addXy(0, kMapStep); overheadScrollChange(); return false;
+        case Key::PadDown: case Key::Down: m_map->addXy(0, -kMapStep); overheadScrollChange(); return false;
+        case Key::PadLeft: case Key::Left: m_map->addXy(kMapStep, 0); overheadScrollChange(); return false;
+        case Key::PadRight: case Key::Right: m_map->addXy(-kMapStep, 0); overheadScrollChange(); return false;
+        case Key::MapIn: case Key::ZoomIn:
             if (scale < 262144) overheadZoom(49152);
             return false;
-        case '3': case '-':
+        case Key::MapOut: case Key::ZoomOut:
             if (scale > 4096) overheadZoom(21845);
             return false;
-        case '7': case '9': case 7:
+        case Key::Map: case Key::Menu: case Key::Back:
             if (m_message) {
                 remove(m_message);
                 m_message = nullptr;
             }
-            m_state = 6;
+            m_state = GameState::Aiming;
             perspectiveSwitch();
             return true;
-        case '0': case 6:
+        case Key::Hide: case Key::Cancel:
             if (m_menuHidden) {
                 m_menuHidden = false;
                 menuShow(menu);
@@ -266,7 +266,7 @@ void Golf::overheadSwitch(int state) {
     remove(m_perspective);
     add(m_map);
     overheadView();
-    if (state == 4) {
+    if (state == GameState::Overhead) {
         if (m_menuHidden && m_overheadMenu->m_buttonSize != 0) {
             showHiddenButton(m_overheadMenu);
         } else if (!m_menuHidden) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "GroundClass.h"
 #include "Vector.h"
 #include "Vphob.h"
 #include "VpolyTerrain.h"
@@ -18,7 +19,6 @@ const int kLongestFrameMs = 60;
 const int kLongestShotMs = 30000;
 // A ball within an inch of the same distance from the cup for more frames than this rests.
 const int kStillFrames = 19;
-const int kWater = 3;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ ShotRules::Move ShotRules::frame(Vphob& ball, VpolyTerrain& ground, int frameMs)
     bool atRest = countStill(r);
     bool stopped = ball.m_onGround && v->m_x == 0 && v->m_y == 0 && v->m_z == 0;
     if (!atRest && !stopped) return Move::Flying;
-    if (ground.getTexture(x, z) == kWater) return Move::Water;
+    if (groundClass(ground.groundAt(x, z)).water) return Move::Water;
     return atRest ? Move::Rest : Move::Flying;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "GameCodes.h"
 #include "Host.h"
 #include "Vdisplay.h"
 
@@ -10,6 +11,8 @@ namespace {
 const int kMaxRects = 16;
 const int kQueueSize = 10;
 const int kSleepSlice = 50;  // milliseconds
+// The held-key bits of the codes up to the last arrow.
+const int kArrowBits = (1 << (Key::Down + 1)) - 1;
 
 // The clock as the frame pacing keeps it: milliseconds, low 32 bits.
 int clock32() { return static_cast<int>(static_cast<uint32_t>(Vclock::now())); }
@@ -131,7 +134,7 @@ static bool heldCode(char k) { return k >= 0 && k <= '9'; }
 void Viewport::keyDownSys(char k) {
     if (heldCode(k)) m_keyDown[k >> 5].fetch_or(1 << (k & 31));
     // A touch while an arrow is held is part of that press, not a new key.
-    if (k == 5 && (m_keyDown[0].load() & 0x1F) != 0) return;
+    if (k == Key::Touch && (m_keyDown[0].load() & kArrowBits) != 0) return;
     int tail = m_keyTail.load();
     int next = tail == kQueueSize - 1 ? 0 : tail + 1;
     if (next == m_keyHead.load()) return;
@@ -145,7 +148,7 @@ void Viewport::keyUpSys(char k) {
 
 char Viewport::keyGet() {
     int head = m_keyHead.load();
-    if (head == m_keyTail.load()) return 0;
+    if (head == m_keyTail.load()) return Key::None;
     char k = m_keyQueue[head].load();
     m_keyHead.store(head == kQueueSize - 1 ? 0 : head + 1);
     return k;

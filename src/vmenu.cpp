@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "GameCodes.h"
 #include "Vilib.h"
 
 bool Vmenu::m_mouse = false;
@@ -180,26 +181,26 @@ ref<Vsprite> Vmenu::touched(int px, int py) {
 char Vmenu::key(char code, int px, int py) {
     bool list = m_buttonSize == 0;
     if (!list) fadeTouched();
-    if (code == 5 && (px != 0 || py != 0)) {
+    if (code == Key::Touch && (px != 0 || py != 0)) {
         ref<Vsprite> hit = touched(px, py);
         if (hit) {
             choose(hit);
             return static_cast<char>(hit->m_id);
         }
-        code = 0;
+        code = Key::None;
     } else if (list) {
         switch (code) {
-            case 3:
-            case 4:
+            case Key::Up:
+            case Key::Down:
                 deselect();
-                m_selected = neighbour(code == 4);
+                m_selected = neighbour(code == Key::Down);
                 select();
-                return 0;
-            case 10:
-            case 5:
-                return m_selected ? static_cast<char>(m_selected->m_id) : 0;
-            case 1:
-            case 2: {
+                return Key::None;
+            case Key::Enter:
+            case Key::Touch:
+                return m_selected ? static_cast<char>(m_selected->m_id) : Key::None;
+            case Key::Left:
+            case Key::Right: {
                 // Options such as "Sound: on" toggle with left and right.
                 ref<Vtext> t = getSelectedText();
                 if (t && t->m_text && std::strchr(t->m_text->c_str(), ':')) return static_cast<char>(m_selected->m_id);
@@ -209,7 +210,7 @@ char Vmenu::key(char code, int px, int py) {
                 break;
         }
     }
-    if (code == 0) return 0;
+    if (code == Key::None) return Key::None;
     ref<Vsprite> e = entryWithId(code);
     if (e) choose(e);
     return code;

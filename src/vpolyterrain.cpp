@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "GroundClass.h"
 #include "Vilib.h"
 #include "Vpicture.h"
 
@@ -13,13 +14,6 @@ constexpr int CELL_COUNT = VpolyTerrain::CELLS * VpolyTerrain::CELLS;
 constexpr int PLAIN_TEXEL = static_cast<int>(0xFF808080u);
 
 int channel(int rgb, int shift) { return (rgb >> shift) & 255; }
-
-// Ground classes by which channels of the colour are non-zero.
-// Per course: the textures of red-and-blue ground and of grey or black ground.
-constexpr int BRIGHT_TEXTURE[3] = {8, 5, 10};
-constexpr int PLAIN_TEXTURE[3] = {9, 7, 11};
-
-enum Channels { NONE = 0, BLUE = 1, GREEN = 2, GREEN_BLUE = 3, RED = 4, RED_BLUE = 5, RED_GREEN = 6, ALL = 7 };
 
 }  // namespace
 
@@ -41,19 +35,12 @@ void VpolyTerrain::setFrictionRestitution(int index, int friction, int restituti
     m_restitution[index] = restitution;
 }
 
+// The mountain course's unpainted ground (colour 0) lies at height 64.
 VpolyTerrain::Ground VpolyTerrain::ground(int rgb, int course) {
-    int r = channel(rgb, 16), g = channel(rgb, 8), b = channel(rgb, 0);
-    int channels = (r ? RED : 0) | (g ? GREEN : 0) | (b ? BLUE : 0);
+    const GroundClass& g = groundOfColour(rgb);
     int c = std::clamp(course, 0, 2);
-    switch (channels) {
-        case BLUE: return {b, 32768, 3, true};
-        case GREEN: return {g, 9830, 2, false};
-        case RED: return {r, 19660, 1, false};
-        case GREEN_BLUE: return {b, 9830, 4, false};
-        case RED_BLUE: return {b, 16384, BRIGHT_TEXTURE[c], false};
-        case RED_GREEN: return {r, 22937, 6, false};
-        default: return {rgb == 0 && c == 2 ? 64 : b, 16384, PLAIN_TEXTURE[c], false};
-    }
+    int height = rgb == 0 && c == 2 ? 64 : g.height(rgb);
+    return {height, g.friction, g.texture[c], g.water};
 }
 
 int VpolyTerrain::classify(ref<Vilib> lib, int course) {
@@ -139,6 +126,8 @@ int VpolyTerrain::getTexture(int x, int z) {
     int i = colorIndexAt(x, z);
     return i < m_textures.length ? m_textures[i] : 0;
 }
+
+::Ground VpolyTerrain::groundAt(int x, int z) { return groundOfTexture(getTexture(x, z)); }
 
 int VpolyTerrain::shade(int rgb, int amount) {
     amount = std::clamp(amount, -16384, 16384);

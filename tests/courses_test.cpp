@@ -121,12 +121,12 @@ TEST(Courses, BuiltMapReadsBackThroughTheGamesReader) {
     auto texture = [&](int x, int z) { return map.terrain->getTexture(x << 15, z << 15); };
     for (int hole = 0; hole < 3; hole++) {
         const HolePoints& h = holePoints(0, hole);
-        EXPECT_EQ(texture(h.teeX, h.teeZ), TEXTURE_FAIRWAY) << "hole " << hole + 1;
-        EXPECT_EQ(texture(h.cupX, h.cupZ), TEXTURE_GREEN) << "hole " << hole + 1;
+        EXPECT_EQ(texture(h.teeX, h.teeZ), Picture::Fairway) << "hole " << hole + 1;
+        EXPECT_EQ(texture(h.cupX, h.cupZ), Picture::Green) << "hole " << hole + 1;
     }
-    EXPECT_EQ(texture(200, 400), TEXTURE_WATER);
-    EXPECT_EQ(texture(3, 256), TEXTURE_WATER) << "the sea along the edge";
-    EXPECT_EQ(texture(509, 256), TEXTURE_WATER) << "the east edge keeps its fill to the last sixteenth";
+    EXPECT_EQ(texture(200, 400), Picture::Water);
+    EXPECT_EQ(texture(3, 256), Picture::Water) << "the sea along the edge";
+    EXPECT_EQ(texture(509, 256), Picture::Water) << "the east edge keeps its fill to the last sixteenth";
     // The hill stands higher than the land round it.
     EXPECT_GT(map.terrain->getHeight(300 << 15, 300 << 15), map.terrain->getHeight(420 << 15, 300 << 15));
 

@@ -1,5 +1,7 @@
 #include "GamePads.h"
 
+#include "GameCodes.h"
+
 namespace {
 
 // The stick presses an arrow beyond half way and lets go of it below a
@@ -15,17 +17,17 @@ GamePads::~GamePads() {
 
 char GamePads::buttonCode(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 1;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 2;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return 3;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 4;
-        case SDL_CONTROLLER_BUTTON_A: return '5';
-        case SDL_CONTROLLER_BUTTON_B: return 7;
-        case SDL_CONTROLLER_BUTTON_X: return '7';
-        case SDL_CONTROLLER_BUTTON_Y: return '0';
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return '1';
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return '3';
-        default: return 0;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_A: return Key::Swing;
+        case SDL_CONTROLLER_BUTTON_B: return Key::Back;
+        case SDL_CONTROLLER_BUTTON_X: return Key::Map;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::Hide;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::Clubs;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::MapOut;
+        default: return Key::None;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "GameCodes.h"
 #include "PngWriter.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool MyView::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEWHEEL: {
             int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             if (y == 0) return false;
-            char k = y > 0 ? '+' : '-';
+            char k = y > 0 ? Key::ZoomIn : Key::ZoomOut;
             keyPressed(k);
             keyReleased(k);
             return true;
@@ -112,16 +113,16 @@ char MyView::keyCode(SDL_Keycode sym, Uint16 mod) {
         case SDLK_KP_MULTIPLY: return '*';
         case SDLK_HASH:
         case SDLK_KP_HASH: return '#';
-        case SDLK_LEFT: return 1;
-        case SDLK_RIGHT: return 2;
-        case SDLK_UP: return 3;
-        case SDLK_DOWN: return 4;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return '\n';
-        case SDLK_SPACE: return ' ';
-        case SDLK_ESCAPE: return 7;
-        case SDLK_BACKSPACE: return 6;
-        default: return 0;
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Back;
+        case SDLK_BACKSPACE: return Key::Cancel;
+        default: return Key::None;
     }
 }
 
@@ -144,7 +145,7 @@ void MyView::handleKey(const SDL_KeyboardEvent& key) {
         return;
     }
     char k = keyCode(key.keysym.sym, key.keysym.mod);
-    if (k == 0) return;
+    if (k == Key::None) return;
     m_heldKeys[key.keysym.scancode] = k;
     keyPressed(k);
 }

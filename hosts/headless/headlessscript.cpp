@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "GameCodes.h"
 #include "RegularFile.h"
 #include "runtime.h"
 
@@ -20,8 +21,9 @@ struct NamedKey {
 };
 
 // The same codes as the keyboard of the desktop host gives.
-const NamedKey kNamedKeys[] = {{"left", 1}, {"right", 2}, {"up", 3},      {"down", 4},      {"enter", '\n'},
-                               {"space", ' '}, {"escape", 7}, {"backspace", 6}};
+const NamedKey kNamedKeys[] = {{"left", Key::Left},   {"right", Key::Right},  {"up", Key::Up},
+                               {"down", Key::Down},   {"enter", Key::Enter},  {"space", Key::Space},
+                               {"escape", Key::Back}, {"backspace", Key::Cancel}};
 
 struct Command {
     const char* name;
@@ -147,7 +149,7 @@ std::string HeadlessScript::parseLine(const std::vector<std::string>& words, Scr
     if (command == "pinch") {
         e.m_kind = ScriptEvent::Pinch;
         if (words.size() != 4 || (words[3] != "in" && words[3] != "out")) return "'pinch' needs in or out";
-        e.m_key = words[3] == "out" ? '+' : '-';
+        e.m_key = words[3] == "out" ? Key::ZoomIn : Key::ZoomOut;
         return "";
     }
     if (command == "shot") {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "GameCodes.h"
 #include "Host.h"
 
 namespace {
@@ -54,7 +55,7 @@ void TouchView::touchBegan(int x, int y) {
     m_my = y;
     vp->m_touchX = x;
     vp->m_touchY = y;
-    vp->keyDownSys(5);
+    vp->keyDownSys(Key::Touch);
 }
 
 void TouchView::touchMoved(int x, int y) {
@@ -73,11 +74,11 @@ void TouchView::twoFingersMoved(int ax, int ay, int bx, int by) {
     float delta = d - m_dist;
     m_dist = d;
     if (delta > kPinchStep) {
-        keyPressed('+');
-        keyReleased('+');
+        keyPressed(Key::ZoomIn);
+        keyReleased(Key::ZoomIn);
     } else if (delta < -kPinchStep) {
-        keyPressed('-');
-        keyReleased('-');
+        keyPressed(Key::ZoomOut);
+        keyReleased(Key::ZoomOut);
     }
 }
 
@@ -86,7 +87,7 @@ void TouchView::touchEnded(int x, int y) {
     if (!vp) return;
     vp->m_touchX = x;
     vp->m_touchY = y;
-    vp->keyUpSys(5);
+    vp->keyUpSys(Key::Touch);
 }
 
 void TouchView::keyPressed(char k) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "GroundClass.h"
 #include "Vphob.h"
 #include "course_table.h"
 #include "maploader.h"
@@ -37,8 +38,8 @@ public:
         r.teeTexture = texture(h.teeX, h.teeZ);
         r.aimTexture = texture(h.aimX, h.aimZ);
         r.aimIsCup = std::hypot(h.aimX - h.cupX, h.aimZ - h.cupZ) <= AIM_AT_CUP;
-        r.cupMargin = margin(h.cupX, h.cupZ, [](int t) { return t == TEXTURE_GREEN; }, 10);
-        r.hazardDistance = margin(h.teeX, h.teeZ, [](int t) { return t != TEXTURE_WATER && t != TEXTURE_SAND; }, 30);
+        r.cupMargin = margin(h.cupX, h.cupZ, [](Ground g) { return g == Ground::Green; }, 10);
+        r.hazardDistance = margin(h.teeX, h.teeZ, [](Ground g) { return g != Ground::Water && g != Ground::Sand; }, 30);
         r.cupSlope = steepestSlope(h.cupX, h.cupZ, 3);
         r.ballDrift = ballDrift(h.cupX, h.cupZ);
         r.crossedGreen = crossedGreen(hole, h.teeX, h.teeZ, h.aimX, h.aimZ);
@@ -47,10 +48,11 @@ public:
         auto fail = [&](bool bad, const std::string& what) {
             if (bad) r.failures.push_back(what);
         };
-        fail(r.teeTexture != TEXTURE_FAIRWAY, "tee not on fairway");
+        fail(groundOfTexture(r.teeTexture) != Ground::Fairway, "tee not on fairway");
         fail(r.cupMargin < CUP_MARGIN, "cup less than 4 yards inside the green");
-        fail(!r.aimIsCup && r.aimTexture != TEXTURE_FAIRWAY, "aim point not on fairway");
-        fail(r.aimIsCup && r.aimTexture != TEXTURE_GREEN, "aim point at the cup not on the green");
+        Ground aim = groundOfTexture(r.aimTexture);
+        fail(!r.aimIsCup && aim != Ground::Fairway, "aim point not on fairway");
+        fail(r.aimIsCup && aim != Ground::Green, "aim point at the cup not on the green");
         fail(r.hazardDistance <= HAZARD_FREE, "water or sand within 10 yards of the tee");
         fail(r.ballDrift > BALL_STAYS, "a ball near the cup rolls away");
         fail(r.crossedGreen != 0, "line of play crosses the green of hole " + std::to_string(r.crossedGreen));
@@ -59,6 +61,7 @@ public:
 
 private:
     int texture(double x, double z) { return m_t.getTexture(fx(x), fx(z)); }
+    Ground ground(double x, double z) { return m_t.groundAt(fx(x), fx(z)); }
 
     // Largest radius (in steps of half a yard, up to `limit`) round the point
     // within which every sample passes `ok`.
@@ -68,7 +71,7 @@ private:
             int samples = std::max(1, int(2 * PI * r * 2));
             for (int k = 0; k < samples; k++) {
                 double a = 2 * PI * k / samples;
-                if (!ok(texture(x + r * std::cos(a), z + r * std::sin(a)))) return std::max(0.0, r - 0.5);
+                if (!ok(ground(x + r * std::cos(a), z + r * std::sin(a)))) return std::max(0.0, r - 0.5);
             }
         }
         return limit;
@@ -113,7 +116,7 @@ private:
         double len = std::hypot(x1 - x0, z1 - z0);
         for (double t = 0; t <= len; t += 0.5) {
             double x = x0 + (x1 - x0) * t / std::max(len, 1e-9), z = z0 + (z1 - z0) * t / std::max(len, 1e-9);
-            if (texture(x, z) != TEXTURE_GREEN) continue;
+            if (ground(x, z) != Ground::Green) continue;
             const HolePoints& own = holePoints(m_course, hole);
             if (std::hypot(x - own.cupX, z - own.cupZ) <= GREEN_OWN_REACH) continue;
             for (int other = m_first; other < m_first + 3; other++) {

@@ -9,17 +9,11 @@
 
 namespace course {
 
-// Texture pictures of the kinds of ground the checks look for.
-constexpr int TEXTURE_FAIRWAY = 2;
-constexpr int TEXTURE_WATER = 3;
-constexpr int TEXTURE_GREEN = 4;
-constexpr int TEXTURE_SAND = 6;
-
 struct HoleReport {
     int course = 0, hole = 0;   // hole 0..17
     int par = 0;
     double length = 0;          // yards, tee to aim point to cup
-    int teeTexture = 0, aimTexture = 0;
+    int teeTexture = 0, aimTexture = 0;  // texture pictures
     bool aimIsCup = false;      // the aim point lies within a few yards of the cup
     double cupMargin = 0;       // yards of green all round the cup (counted up to 10)
     double hazardDistance = 0;  // nearest water or sand to the tee (counted up to 30)

@@ -5,13 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "GameCodes.h"
 #include "description.h"
 
 namespace course {
-
-// The kinds of ground a map is painted with, each one terrain class.
-enum class Ground : uint8_t { Land, Patch, Rough, Fairway, Green, Sand, Water };
-constexpr int GROUND_KINDS = 7;
 
 struct Field {
     int n = 0;                   // cells per side

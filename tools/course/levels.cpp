@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "GroundClass.h"
+
 namespace course {
 
 namespace {
@@ -12,24 +14,6 @@ namespace {
 constexpr double UNITS_PER_YARD = 8;  // one height value is an eighth of a yard
 
 int clampValue(long v) { return int(std::clamp(v, 1L, 255L)); }
-
-// The red, green and blue bytes of each kind of ground, the height going
-// into the channel its class reads (0x100 marks that channel).
-struct Channels {
-    int r, g, b;
-};
-Channels channelsOf(Ground g) {
-    switch (g) {
-        case Ground::Water: return {0, 0, 0x100};
-        case Ground::Fairway: return {0, 0x100, 0};
-        case Ground::Rough: return {0x100, 0, 0};
-        case Ground::Green: return {0, 0x90, 0x100};
-        case Ground::Patch: return {0x50, 0, 0x100};
-        case Ground::Sand: return {0x100, 0xC8, 0};
-        case Ground::Land: return {0x58, 0x90, 0x100};
-    }
-    return {0, 0, 0};
-}
 
 // The heights the land is cut at, in height units, lowest first, with a
 // table from quarter units to the nearest of them.
@@ -271,9 +255,10 @@ Ladder ladderFor(const std::vector<double>& slope, double band) {
 }  // namespace
 
 uint32_t fillColor(Level level) {
-    Channels ch = channelsOf(level.ground);
-    auto channel = [&](int c) { return uint32_t(c == 0x100 ? level.value : c); };
-    return 0xFF000000u | channel(ch.r) << 16 | channel(ch.g) << 8 | channel(ch.b);
+    // The kind's own channel bytes, the height going into the channel it reads.
+    const GroundClass& g = groundClass(level.ground);
+    auto channel = [&](int c) { return uint32_t(c == GroundClass::HEIGHT ? level.value : c); };
+    return 0xFF000000u | channel(g.red) << 16 | channel(g.green) << 8 | channel(g.blue);
 }
 
 LevelMap cutLevels(const Field& field, double stepYards) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "GameCodes.h"
 #include "PngWriter.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr int MAP_SIZE = 512;
 constexpr int MAP_CAPACITY = 17000;
 constexpr int MAP_COLORS = 48;
-constexpr int TEXTURES = 12;
+constexpr int TEXTURES = Picture::Rock + 1;  // the ground textures are pictures 1 to 11
 // Height between contour lines: 4 steps, half a yard.
 constexpr int CONTOUR = 4 * 4096;
 
@@ -88,7 +89,7 @@ ref<Vilib> textureLibrary(const std::string& dir, bool& standIns) {
         lib->m_pictures = pictures;
         lib->m_count = TEXTURES;
     }
-    for (int i = 1; i < TEXTURES; i++) {
+    for (int i = Picture::Rough; i < TEXTURES; i++) {
         ref<Vpicture> p = lib->loadPicture(i);
         if (!p || p->m_width != 64 || p->m_height != 64 || p->m_pixels.length < 64 * 64) {
             lib->m_pictures[i] = standInTile(i);

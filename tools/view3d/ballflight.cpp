@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Golf.h"
+#include "GroundClass.h"
 #include "PngWriter.h"
 #include "ShotRules.h"
 #include "Vector.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "GroundClass.h"
 #include "Vdisplay.h"
 #include "Vpicture.h"
 #include "maploader.h"
@@ -13,8 +14,6 @@
 namespace view3d {
 
 namespace {
-
-constexpr int WATER_TEXTURE = 3;
 
 bool hasLibrary(const std::string& dir) { return std::filesystem::exists(dir + "/golf0.bin"); }
 
@@ -32,7 +31,7 @@ Scene loadScene(const std::string& dataDir, const std::string& map, int course) 
     s.found = loaded.found;
     // The classification makes the last pure-blue colour the water.
     for (int i = 0; i < s.map->m_ncolors; i++) {
-        if (s.map->m_textures[i] == WATER_TEXTURE) s.water = i;
+        if (groundOfTexture(s.map->m_textures[i]) == Ground::Water) s.water = i;
     }
     if (hasLibrary(dataDir)) {
         std::string previous = InputStream::m_resourceDir;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "GameCodes.h"
 #include "PngWriter.h"
 #include "Vterrain.h"
 #include "course_table.h"
@@ -39,8 +40,6 @@ constexpr int BEHIND_BALL = 371348;  // 11.33 yards
 constexpr int SKY_TOP = static_cast<int>(0xFF005995u);
 constexpr int SKY_BOTTOM = static_cast<int>(0xFF3399FFu);
 
-// The game's pictures.
-constexpr int FLAG = 25, BALL = 30, BALL_SHADOW = 31, GOLFER = 49;
 
 struct Options {
     std::string map, out, data = defaultDataDir();
@@ -132,16 +131,16 @@ void layoutFor(int h, int& horizon, int& eye) {
 void setUpTee(const Scene& scene, ref<Vterrain> view, int hole, int eye) {
     const course::HolePoints& h = course::holePoints(scene.course, hole - 1);
     int tx = h.teeX * YARD, tz = h.teeZ * YARD;
-    ref<Vsprite> shadow = groundSprite(scene, BALL_SHADOW, tx, tz, 3640, 20480);
+    ref<Vsprite> shadow = groundSprite(scene, Picture::BallShadow, tx, tz, 3640, 20480);
     shadow->setAlpha(16384);
     view->add(shadow);
-    ref<Vsprite> ball = groundSprite(scene, BALL, tx, tz, 3640, 20480);
+    ref<Vsprite> ball = groundSprite(scene, Picture::Ball, tx, tz, 3640, 20480);
     view->add(ball);
-    ref<Vsprite> cup = groundSprite(scene, FLAG, h.cupX * YARD, h.cupZ * YARD, 65532, 8192);
+    ref<Vsprite> cup = groundSprite(scene, Picture::Flag, h.cupX * YARD, h.cupZ * YARD, 65532, 8192);
     cup->m_shadow = true;
     cup->m_snap = true;
     view->add(cup);
-    ref<Vsprite> golfer = groundSprite(scene, GOLFER, tx, tz, 65532, 32768);
+    ref<Vsprite> golfer = groundSprite(scene, Picture::Male + GolferFrame::PuttStance, tx, tz, 65532, 32768);
     golfer->setScaleMax(32768);
     golfer->m_shadow = true;
     view->add(golfer);
@@ -156,9 +155,9 @@ void setUpTee(const Scene& scene, ref<Vterrain> view, int hole, int eye) {
         bool shadow;
     };
     static const Scenery scenery[3][2] = {
-        {{26, -98298, -76454, 174752, true}, {26, 98298, -76454, 163830, true}},
-        {{28, -98298, -76454, 174752, false}, {29, 87376, -43688, 54610, true}},
-        {{27, -120142, -76454, 174752, true}, {27, 98298, -76454, 163830, true}},
+        {{Picture::Oak, -98298, -76454, 174752, true}, {Picture::Oak, 98298, -76454, 163830, true}},
+        {{Picture::Saguaro, -98298, -76454, 174752, false}, {Picture::Agave, 87376, -43688, 54610, true}},
+        {{Picture::Spruce, -120142, -76454, 174752, true}, {Picture::Spruce, 98298, -76454, 163830, true}},
     };
     for (const Scenery& s : scenery[scene.course]) {
         int x = ball->m_wx + view->rotateX(s.a, s.b), z = ball->m_wz + view->rotateZ(s.a, s.b);
