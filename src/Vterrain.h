@@ -75,7 +75,8 @@ public:
     int m_waterIndex = 0;
 
 private:
-    TextureAtlas m_atlas;
+    TextureAtlas m_atlas;  // the map's textures for the ray caster
+
     void setAngle(int a);
     int groundHeight(int x, int z);
     int cameraStamp() const;
