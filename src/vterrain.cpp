@@ -170,7 +170,6 @@ void Vterrain::copyFromOwnBuffer(Array<int> frame, int stride, int left, int top
     }
 }
 
-
 void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top, int right, int bottom) {
     if (stride <= 0) return;
     // Never outside the frame, the sky or the column tops.
@@ -207,7 +206,6 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
     }
     c.render(m_ground.get(), left, right, std::max(1, m_threads));
 }
-
 
 void Vterrain::drawSprites(Array<int> frame, int stride, int rows, int left, int top, int right, int bottom) {
     for (ref<Vsprite> s = m_child; s; s = s->m_next) {
