@@ -12,7 +12,8 @@ set_property(GLOBAL PROPERTY GOLF_FUZZ_TARGETS "")
 set(GOLF_FUZZ_SANITIZERS address,undefined)
 set(GOLF_FUZZ_OPTIONS -fno-sanitize-recover=undefined -g)
 
-# The engine once more, compiled for the fuzzer, shared by every target.
+# The engine once more, compiled for the fuzzer, shared by every target;
+# made in the engine's own folder, so that its files keep their options.
 function(golf_fuzz_engine)
   get_target_property(sources engine SOURCES)
   get_target_property(dir engine SOURCE_DIR)
@@ -20,6 +21,7 @@ function(golf_fuzz_engine)
   add_library(engine_fuzz STATIC EXCLUDE_FROM_ALL ${sources})
   target_include_directories(engine_fuzz PUBLIC $<TARGET_PROPERTY:engine,INTERFACE_INCLUDE_DIRECTORIES>)
   target_link_libraries(engine_fuzz PUBLIC $<TARGET_PROPERTY:engine,INTERFACE_LINK_LIBRARIES>)
+  target_compile_definitions(engine_fuzz PRIVATE $<TARGET_PROPERTY:engine,COMPILE_DEFINITIONS>)
   target_compile_options(engine_fuzz PUBLIC -fsanitize=fuzzer-no-link,${GOLF_FUZZ_SANITIZERS} ${GOLF_FUZZ_OPTIONS})
 endfunction()
 
@@ -30,10 +32,11 @@ function(golf_fuzz_target name source)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
   endif()
-  if(NOT TARGET engine_fuzz)
-    golf_fuzz_engine()
-  endif()
   add_executable(${name} ${harness})
   target_link_libraries(${name} PRIVATE engine_fuzz temp_folder)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,${GOLF_FUZZ_SANITIZERS})
 endfunction()
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  golf_fuzz_engine()
+endif()

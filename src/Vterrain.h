@@ -9,8 +9,7 @@
 // 512 pixels and the camera looks level, the horizon row marking eye height.
 #pragma once
 
-#include <vector>
-
+#include "TextureAtlas.h"
 #include "Viewport.h"
 
 class Vilib;
@@ -61,6 +60,8 @@ public:
     // Whether ground pixels are worked out eight at a time where the
     // processor can (the same pixels either way).
     static bool m_vectorPaint;
+    // Whether this build and the processor have the eight-at-a-time path.
+    static bool vectorPaintAvailable();
 
     ref<VpolyTerrain> m_ground;
     int m_heading = 0;
@@ -74,20 +75,8 @@ public:
     int m_waterIndex = 0;
 
 private:
-    struct Columns;
-    // The map's distinct textures side by side (64 x 64 texels each: a
-    // texture's slot is its place here), the slot of each colour index, and
-    // per map pixel, row by row, the slot of the texture every point of the
-    // pixel shows; -1 where the pixel holds more than one texture. Remade
-    // when the map or its textures change.
-    std::vector<int> m_textureAtlas;
-    std::vector<signed char> m_textureSlots;
-    Array<signed char> m_pixelTextures;
-    ref<VpolyTerrain> m_pixelTexturesMap;
-    int m_pixelTexturesStamp = 0;
-    std::vector<const int*> m_pixelTexturesSeen;  // the decoded texture of each colour index
-    void updatePixelTextures(const int* const* textures);
-    void findPixelTextures(int row);
+    TextureAtlas m_atlas;  // the map's textures for the ray caster
+
     void setAngle(int a);
     int groundHeight(int x, int z);
     int cameraStamp() const;

@@ -122,6 +122,16 @@ int VpolyTerrain::getHeight(int x, int z) {
     return top == bottom ? top : top + static_cast<int>((int64_t(fz) * (bottom - top)) >> 12);
 }
 
+ref<VpolyTerrain> VpolyTerrain::queryCopy() const {
+    ref<VpolyTerrain> c = new VpolyTerrain();
+    c->m_crossings = m_crossings;
+    c->m_rowStart = m_rowStart;
+    c->m_rowCursor = Array<int>(m_rowCursor.length);
+    std::copy(m_rowCursor.a, m_rowCursor.a + m_rowCursor.length, c->m_rowCursor.a);
+    c->m_cacheRow = -1;
+    return c;
+}
+
 int VpolyTerrain::getTexture(int x, int z) {
     int i = colorIndexAt(x, z);
     return i < m_textures.length ? m_textures[i] : 0;

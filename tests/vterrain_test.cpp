@@ -88,10 +88,17 @@ protected:
             bool lanes;
         };
         for (Way way : {Way{1, true}, Way{2, true}, Way{3, false}}) {
+            // Without the eight-at-a-time path that would be the first render again.
+            if (way.threads == 1 && !Vterrain::vectorPaintAvailable()) continue;
             Vterrain::m_threads = way.threads;
             Vterrain::m_vectorPaint = way.lanes;
             ASSERT_EQ(freshRender(v), single) << what << ": " << way.threads << " threads, lanes " << way.lanes;
         }
+    }
+
+    // Ends a test of the lanes where this build or processor has none.
+    void skipWithoutLanes() {
+        if (!Vterrain::vectorPaintAvailable()) GTEST_SKIP() << "no AVX2: eight pixels at a time not compared, threads were";
     }
 
     int m_savedThreads = 1;
@@ -346,6 +353,7 @@ TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixels) {
             expectEveryWayAlike(v, std::to_string(c.x) + "," + std::to_string(c.z) + " heading " + std::to_string(heading));
         }
     }
+    skipWithoutLanes();
 }
 
 // More threads than any render before, and fewer again: the threads
@@ -399,6 +407,7 @@ TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixelsOnACourseMap) {
         v->setHeading(heading);
         expectEveryWayAlike(v, "heading " + std::to_string(heading));
     }
+    skipWithoutLanes();
 }
 
 // FNV-1a of the pixels and column tops of a render.
