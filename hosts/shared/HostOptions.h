@@ -7,6 +7,7 @@ struct HostOptions {
     bool m_headless = false;
     bool m_help = false;
     bool m_version = false;
+    bool m_checkData = false;  // verify every data file's fingerprint, print the result and stop
     int m_width = 480;  // the game's screen, in game pixels
     int m_height = 320;
     int m_scale = 2;    // window pixels per game pixel

@@ -39,6 +39,7 @@ const char* HostOptions::usage() {
            "  --autoplay      with --headless: the computer golfer plays instead of a script\n"
            "  --holes N       with --autoplay: play N holes (default 18) and print the cards\n"
            "  --demo          the game plays itself until a key or a click\n"
+           "  --check-data    check every data file against the data folder's list and stop\n"
            "  --help          show this help\n"
            "  --version       show the version\n"
            "Keys: 5, Enter or Space swing and select; 4 and 6 or the arrows aim; 2 and 8 move the\n"
@@ -74,6 +75,8 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             m_help = true;
         } else if (option == "--version") {
             m_version = true;
+        } else if (option == "--check-data") {
+            m_checkData = true;
         } else if (option == "--size") {
             if (!size(argv[++i], m_width, m_height)) {
                 error = "--size needs WxH, for example 480x320";
@@ -115,7 +118,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         error = "--autoplay goes with --headless and without --script";
         return false;
     }
-    if (m_headless && m_script.empty() && !m_autoplay && !m_help && !m_version) {
+    if (m_headless && m_script.empty() && !m_autoplay && !m_help && !m_version && !m_checkData) {
         error = "--headless needs --script FILE";
         return false;
     }
