@@ -29,6 +29,8 @@ public:
     void setWidthHeight(int w, int h) override;
     void init(ref<Vdisplay> d) override;
     void run() override;
+    // Each frame's wait also shows and retires the notices about the records.
+    void waitMs(int ms) override;
 
     virtual void aim(int delta);
     virtual void ballHit();
@@ -178,6 +180,9 @@ public:
     ref<Vmenu> m_mainMenu;
     ref<Vmenu> m_clubMenu;
     ref<Vsprite> m_aboutPanel;
+    // A notice about the records, and since when it shows (ms; 0: not yet).
+    ref<Vsprite> m_notice;
+    int64_t m_noticeSince = 0;
     bool m_canResume = false;
     // Only a round played from hole 1 on enters the best rounds.
     bool m_roundFromFirstHole = true;
@@ -218,6 +223,8 @@ private:
     void scoreCard0(ref<String> title);
     void loadStoredRound();
     void sanitizePrefs();
+    void noticeStep();
+    ref<Vsprite> takeNotice();
     // Menus and screens.
     void titleScreen();
     void fitTitle(ref<Vsprite> title, int bottom);
