@@ -354,6 +354,30 @@ TEST_F(GolfRun, TitleThenMenuRunsRepeatExactly) {
     }
 }
 
+// A saved record of the wrong size is kept aside with its bytes, not saved
+// over, and the player sees a notice at the top of the menu.
+TEST_F(GolfRun, DamagedRecordIsKeptAsideAndTheNoticeShows) {
+    const char* script = "at 3000 shot menu.png\nat 3100 end\n";
+    ASSERT_EQ(golf(script, "plain"), 0) << m_output;
+    fs::remove_all(m_dir / "prefs");
+    fs::create_directories(m_dir / "prefs");
+    std::ofstream(m_dir / "prefs/brambletongolf", std::ios::binary) << "seventeen bytes!!";
+    ASSERT_EQ(golf(script, "told"), 0) << m_output;
+    EXPECT_NE(m_output.find("brambletongolf: 17 bytes, not 40; kept as " + (m_dir / "prefs/brambletongolf.damaged").string()),
+              std::string::npos)
+        << m_output;
+    std::ifstream kept(m_dir / "prefs/brambletongolf.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "seventeen bytes!!");
+    Image plain = readPng(m_dir / "plain/menu.png"), told = readPng(m_dir / "told/menu.png");
+    ASSERT_EQ(told.width, 480);
+    int changed = 0, changedBelow = 0;
+    for (int y = 0; y < 320; y++) {
+        for (int x = 0; x < 480; x++) (y < 40 ? changed : changedBelow) += plain.pixel(x, y) != told.pixel(x, y);
+    }
+    EXPECT_GT(changed, 2000);  // the notice's panel and lines at the top
+    EXPECT_EQ(changedBelow, 0);
+}
+
 TEST_F(GolfRun, MissingDataFolderIsNamed) {
     std::string missing = (m_dir / "nowhere").string();
     EXPECT_EQ(golf("at 0 end\n", "f", missing), 1);
