@@ -67,6 +67,8 @@ public:
     virtual void overheadZoom(int factor);
     virtual void perspectiveSwitch();
     virtual int prefRead(int offset);
+    // The stored record into m_prefs, checked, and the settings it holds.
+    void readStoredSettings();
     virtual void prefSave();
     virtual void prefWrite(int offset, int value);
     virtual void preload(int from, int to);
@@ -241,7 +243,6 @@ private:
     void makeInfoPanel();
     void makeMeter();
     void makeAboutPanel();
-    void readStoredSettings();
 
     int m_startCourse = -1;
     int m_startHole = 0;
