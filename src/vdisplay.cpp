@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DataManifest.h"
 #include "Host.h"
 #include "RecordTrouble.h"
 #include "RegularFile.h"
@@ -176,6 +177,8 @@ bool Vdisplay::audio(ref<String> name) {
         }
     }
     std::string file = std::string(name->c_str()) + ".wav";
+    // A sound left out at start-up is silence, not a failed player.
+    if (DataManifest::skipped(file)) return true;
     std::string path = InputStream::resourcePath(file.c_str());
     if (path.empty() || RegularFile::size(path, kMaxSoundBytes) < 0) return false;
     int sound = m_player->load(path, name->c_str());

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "DataManifest.h"
+#include "Host.h"
 #include "Sha256.h"
 #include "TempFolder.h"
+#include "Vdisplay.h"
 
 namespace {
 
@@ -138,6 +140,36 @@ TEST_F(DataFiles, FilesTheGameCanDoWithoutAreNamedAndSkipped) {
                             "golf: the data file " + file("hit.wav") + " is missing; the game goes on without it\n"
                             "sound music\n");
     EXPECT_TRUE(fs::exists(m_dir / "shots/menu.png"));
+}
+
+// Counts the sounds it is asked to load.
+class CountingPlayer : public SoundPlayer {
+public:
+    int load(const std::string&, const char*) override { return m_loads++; }
+    void play(int) override {}
+    int m_loads = 0;
+};
+
+// A sound left out at start-up is silence: the player stays on for the others.
+TEST_F(DataFiles, SkippedSoundLeavesTheOtherSoundsOn) {
+    fs::remove(m_data / "music.wav");
+    std::string error;
+    std::vector<std::string> skipped;
+    ASSERT_TRUE(DataManifest::checkSizes(m_data.string(), error, skipped)) << error;
+    ASSERT_EQ(skipped.size(), 1u);
+    CountingPlayer player;
+    std::string resources = InputStream::m_resourceDir;
+    InputStream::m_resourceDir = m_data.string();
+    Vdisplay::m_player = &player;
+    Vdisplay::forgetSounds();
+    ref<Vdisplay> display = new Vdisplay();
+    EXPECT_TRUE(display->audio(String::intern("music")));
+    EXPECT_TRUE(display->audio(String::intern("hit")));
+    EXPECT_EQ(player.m_loads, 1);
+    Vdisplay::forgetSounds();
+    Vdisplay::m_player = nullptr;
+    InputStream::m_resourceDir = resources;
+    DataManifest::forget();
 }
 
 TEST_F(DataFiles, CheckDataVerifiesEveryFingerprint) {
