@@ -304,11 +304,12 @@ Image readPng(const fs::path& path) {
 class GolfRun : public ::testing::Test {
 protected:
     // Runs the game on a script; the exit status, with its output in m_output.
-    int golf(const std::string& script, const std::string& shots, const std::string& data = GOLF_DATA_DIR) {
+    int golf(const std::string& script, const std::string& shots, const std::string& data = GOLF_DATA_DIR,
+             const std::string& prefs = "") {
         std::ofstream(m_dir / "script.txt") << script;
         std::string command = std::string(GOLF_BINARY) + " --headless --size 480x320 --script " +
                               (m_dir / "script.txt").string() + " --shots " + (m_dir / shots).string() + " --data " +
-                              data + " --prefs " + (m_dir / "prefs").string() + " > " +
+                              data + " --prefs " + (prefs.empty() ? (m_dir / "prefs").string() : prefs) + " > " +
                               (m_dir / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(m_dir / "out.txt");
@@ -376,6 +377,25 @@ TEST_F(GolfRun, DamagedRecordIsKeptAsideAndTheNoticeShows) {
     }
     EXPECT_GT(changed, 2000);  // the notice's panel and lines at the top
     EXPECT_EQ(changedBelow, 0);
+}
+
+// A folder where no file can be made: each sound switch saves and fails; the
+// first failure is told in one line and a notice, the later ones not again.
+TEST_F(GolfRun, FailedSavesAreToldOnce) {
+    const char* script =
+        "at 3000 key down\nat 3100 key enter\nat 3200 key enter\nat 3400 shot menu.png\nat 3500 end\n";
+    ASSERT_EQ(golf(script, "saved"), 0) << m_output;
+    ASSERT_EQ(golf(script, "failed", GOLF_DATA_DIR, "/proc/self"), 0) << m_output;
+    EXPECT_EQ(m_output,
+              "sound music\ngolf: /proc/self/brambletongolf: cannot be saved (No such file or directory); rounds and "
+              "best scores are not kept\n");
+    Image saved = readPng(m_dir / "saved/menu.png"), failed = readPng(m_dir / "failed/menu.png");
+    ASSERT_EQ(failed.width, 480);
+    int changed = 0;
+    for (int y = 0; y < 40; y++) {
+        for (int x = 0; x < 480; x++) changed += saved.pixel(x, y) != failed.pixel(x, y);
+    }
+    EXPECT_GT(changed, 2000);  // the notice at the top
 }
 
 TEST_F(GolfRun, MissingDataFolderIsNamed) {
