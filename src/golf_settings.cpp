@@ -2,6 +2,7 @@
 // the sounds and of the music, full screen, the window's scale and the
 // keyboard keys of play. Every change applies at once and is saved in the
 // second preferences record.
+#include <algorithm>
 #include <cstdio>
 
 #include "Golf.h"
@@ -26,8 +27,8 @@ const char* const kSample = "hit";
 
 ref<String> label(const char* name, const char* value) {
     char text[48];
-    snprintf(text, sizeof text, "%s: %s", name, value);
-    return String::intern(text);
+    int n = snprintf(text, sizeof text, "%s: %s", name, value);
+    return String::copyOf(text, n < 0 ? 0 : std::min(n, static_cast<int>(sizeof text) - 1));
 }
 
 ref<String> volumeLabel(const char* name, int volume) {

@@ -201,7 +201,7 @@ TEST_F(MenusTest, FirstStartShowsTheTitleThenTheMainMenuWithoutResume) {
     EXPECT_EQ(m_game->m_state, 9);
     EXPECT_TRUE(m_game->m_mainMenu->isLinked());
     EXPECT_FALSE(m_game->m_canResume);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NSHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NSTHA");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'N');
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: on");
     EXPECT_EQ(m_game->m_golferImage, 32);
@@ -343,7 +343,7 @@ TEST_F(MenusTest, ReturningToTheMainMenuFromAHoleContinuesIt) {
         "at 20000 key 9\n"
         "at 20500 end\n");
     ASSERT_EQ(m_game->m_state, 9);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHA");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     int x = m_game->m_ball->getWx(), z = m_game->m_ball->getWz();
     ASSERT_EQ(m_game->m_strokes, 1);
@@ -380,7 +380,7 @@ TEST_F(MenusTest, SoundAndGolferChoicesSurviveARestart) {
 TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
     store(Record(7, 30, 2, 3));
     play("at 1500 end\n");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHA");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     EXPECT_TRUE(m_game->m_soundOff);
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: off");
@@ -393,7 +393,7 @@ TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
 // the hole set up behind the menu.
 TEST_F(MenusTest, ResumeAppearsAfterHelpOnAFirstStart) {
     play("at 1000 key H\nat 1300 key 9\nat 1600 end\n");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHA");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     play("at 1000 key H\nat 1300 key 9\nat 1600 key R\nat 2000 end\n");
     EXPECT_EQ(m_game->m_state, 6);
