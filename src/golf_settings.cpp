@@ -47,8 +47,13 @@ ref<String> keyLabel(const ExtraPrefs& prefs, int action) {
     return label(ExtraPrefs::actionName(action), ExtraPrefs::keyName(prefs.m_keys[action]));
 }
 
-// One step along 0..count-1 with wrapping: left goes down, any other key up.
-int step(int value, int count, char k) { return (value + (k == Key::Left ? count - 1 : 1)) % count; }
+// One step along 0..count-1: left and right go down and up and stop at the
+// ends; any other way of choosing goes up and round to 0.
+int step(int value, int count, char k) {
+    if (k == Key::Left) return std::max(0, value - 1);
+    if (k == Key::Right) return std::min(count - 1, value + 1);
+    return (value + 1) % count;
+}
 
 bool isBack(char k) { return k == Key::MenuBack || k == Key::Menu || k == Key::Cancel || k == Key::Back; }
 
