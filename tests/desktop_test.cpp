@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "MixerSound.h"
+#include "GameCodes.h"
 #include "MyView.h"
+#include "WindowFit.h"
 #include "Programs.h"
 #include "TempFolder.h"
 #include "Vdisplay.h"
@@ -242,6 +244,44 @@ TEST_F(DesktopView, PresentsTheChangedRectanglesClippedToTheScreen) {
             unsigned want = c ? kC : b ? kB : kA;
             ASSERT_EQ(shown.at(x, y), want) << x << "," << y;
         }
+    }
+}
+
+// Settings moved the map to Z: Z gives the map's code and comes up with its
+// key; other keys are as before.
+TEST_F(DesktopView, MovedKeyGivesItsActionsCode) {
+    char codes[kKeyCodes];
+    for (int k = 0; k < kKeyCodes; k++) codes[k] = static_cast<char>(k);
+    codes['Z'] = Key::Map;
+    m_view->setKeyMap(codes);
+    key(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z, 0);
+    EXPECT_TRUE(m_vp->keyDown(Key::Map));
+    key(SDL_KEYUP, SDLK_z, SDL_SCANCODE_Z, 0);
+    EXPECT_FALSE(m_vp->keyDown(Key::Map));
+    key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, 0);
+    key(SDL_KEYDOWN, SDLK_7, SDL_SCANCODE_7, 0);
+    EXPECT_EQ(keys(), "7A7");
+}
+
+// A request of the game thread changes the scale on the interface thread;
+// the screen keeps its 100 x 50 game pixels and Auto is the largest scale
+// up to 4 that fits the display.
+TEST_F(DesktopView, WindowRequestsTakeTheScale) {
+    for (int scale : {3, 0}) {
+        m_view->setWindow(false, scale);
+        SDL_Event e;
+        bool applied = false;
+        while (!applied && SDL_WaitEventTimeout(&e, 2000)) applied = m_view->applyWindowRequest(e);
+        ASSERT_TRUE(applied);
+        SDL_Rect usable;
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        int want = scale != 0 ? scale : WindowFit::autoScale(100, 50, usable.w, usable.h);
+        EXPECT_EQ(m_view->scale(), want);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        EXPECT_EQ(w, 100 * want);
+        EXPECT_EQ(h, 50 * want);
+        EXPECT_FALSE(m_view->changesScreen(w, h));
     }
 }
 
