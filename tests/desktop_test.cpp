@@ -271,7 +271,8 @@ TEST_F(DesktopView, WindowRequestsTakeTheScale) {
         m_view->setWindow(false, scale);
         SDL_Event e;
         bool applied = false;
-        while (!applied && SDL_WaitEventTimeout(&e, 2000)) applied = m_view->applyWindowRequest(e);
+        SDL_Point size = {0, 0};
+        while (!applied && SDL_WaitEventTimeout(&e, 2000)) applied = m_view->applyWindowRequest(e, size);
         ASSERT_TRUE(applied);
         SDL_Rect usable;
         ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
@@ -281,6 +282,8 @@ TEST_F(DesktopView, WindowRequestsTakeTheScale) {
         SDL_GetWindowSize(m_window, &w, &h);
         EXPECT_EQ(w, 100 * want);
         EXPECT_EQ(h, 50 * want);
+        EXPECT_EQ(size.x, w);
+        EXPECT_EQ(size.y, h);
         EXPECT_FALSE(m_view->changesScreen(w, h));
     }
 }

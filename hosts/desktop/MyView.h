@@ -35,8 +35,9 @@ public:
     // Game thread: asks the interface thread for full screen or not and a
     // scale (0: the largest that fits).
     void setWindow(bool fullscreen, int scale) override;
-    // Interface thread: applies a request of setWindow; false when e is none.
-    bool applyWindowRequest(const SDL_Event& e);
+    // Interface thread: applies a request of setWindow and gives the size
+    // in window pixels the window was asked to take; false when e is none.
+    bool applyWindowRequest(const SDL_Event& e, SDL_Point& size);
     // The scale in use.
     int scale() const { return m_scale; }
 
@@ -58,7 +59,7 @@ private:
     int toScreen(int windowPixels) const { return windowPixels / m_scale; }
     bool isFullScreen() const;
     void setFullScreen(bool on);
-    void applyWindow(bool fullscreen, int scale);
+    SDL_Point applyWindow(bool fullscreen, int scale);
 
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;

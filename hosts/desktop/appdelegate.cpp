@@ -106,10 +106,9 @@ void AppDelegate::runEvents() {
             windowResized(e.window.data1, e.window.data2);
             continue;
         }
-        if (m_myViewController->getView()->applyWindowRequest(e)) {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window, &w, &h);
-            windowResized(w, h);
+        SDL_Point size;
+        if (m_myViewController->getView()->applyWindowRequest(e, size)) {
+            windowResized(size.x, size.y);
             continue;
         }
         if (g_demo && g_demo->takesEvent(e)) continue;

@@ -60,16 +60,18 @@ void MyView::setWindow(bool fullscreen, int scale) {
     SDL_PushEvent(&e);
 }
 
-bool MyView::applyWindowRequest(const SDL_Event& e) {
+bool MyView::applyWindowRequest(const SDL_Event& e, SDL_Point& size) {
     if (e.type != m_paintEvent || e.user.code != kWindowRequest) return false;
-    applyWindow(reinterpret_cast<intptr_t>(e.user.data1) != 0, static_cast<int>(reinterpret_cast<intptr_t>(e.user.data2)));
+    bool fullscreen = reinterpret_cast<intptr_t>(e.user.data1) != 0;
+    size = applyWindow(fullscreen, static_cast<int>(reinterpret_cast<intptr_t>(e.user.data2)));
     return true;
 }
 
 // The game's screen keeps its size in a window (the window takes the new
 // scale, at most the display's size) and takes the display divided by the
-// scale in full screen. The caller hands the window's new size to the game.
-void MyView::applyWindow(bool fullscreen, int scale) {
+// scale in full screen. The caller hands the window's new size to the game
+// (the window system may still change it: a resize event follows then).
+SDL_Point MyView::applyWindow(bool fullscreen, int scale) {
     int screenW = m_boundsWidth, screenH = m_boundsHeight;
     if (isFullScreen()) {
         screenW = std::max(1, m_windowedSize.x / m_scale);
@@ -80,7 +82,10 @@ void MyView::applyWindow(bool fullscreen, int scale) {
         m_scale = scale != 0 ? scale : WindowFit::fullScreenScale(d.w, d.h);
         m_windowedSize = {screenW * m_scale, screenH * m_scale};
         setFullScreen(true);
-        return;
+        if (d.w > 0 && d.h > 0) return {d.w, d.h};
+        SDL_Point size;
+        SDL_GetWindowSize(m_window, &size.x, &size.y);
+        return size;
     }
     SDL_Rect d = usableBounds(m_window);
     m_scale = scale != 0 ? scale : WindowFit::autoScale(screenW, screenH, d.w, d.h);
@@ -92,6 +97,7 @@ void MyView::applyWindow(bool fullscreen, int scale) {
     setFullScreen(false);
     SDL_SetWindowMinimumSize(m_window, m_scale, m_scale);
     SDL_SetWindowSize(m_window, w, h);
+    return {w, h};
 }
 
 bool MyView::handleEvent(const SDL_Event& e) {
