@@ -171,10 +171,12 @@ bool Golf::settingsChoose(ref<Vmenu> menu, char chosen, char k) {
     return false;
 }
 
-bool Golf::keysChoose(ref<Vmenu> menu, char chosen, char) {
+// Left and right, which step the values of the Settings screen, choose no key.
+bool Golf::keysChoose(ref<Vmenu> menu, char chosen, char k) {
     if (chosen == kDefaults) {
         m_extraPrefs.setDefaultKeys();
     } else if (chosen >= kFirstAction && chosen < kFirstAction + KeyAction::Count) {
+        if (k == Key::Left || k == Key::Right) return false;
         if (!captureKey(menu, chosen - kFirstAction)) return false;
     } else {
         return false;
