@@ -32,13 +32,13 @@ ref<String> label(const char* name, const char* value) {
 }
 
 ref<String> volumeLabel(const char* name, int volume) {
-    char value[8];
+    char value[12];
     snprintf(value, sizeof value, "%d", volume);
     return label(name, value);
 }
 
 ref<String> scaleLabel(int scale) {
-    char value[8];
+    char value[12];
     snprintf(value, sizeof value, "%d", scale);
     return label("Scale", scale == ExtraPrefs::kAutoScale ? "Auto" : value);
 }
