@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "ExtraPrefs.h"
 #include "GameCodes.h"
 #include "Viewport.h"
 
@@ -178,6 +179,11 @@ public:
     ref<Vtext> m_cardRound;
     ref<Vtext> m_cardScore;
 
+    // The host's view: full screen, the scale and the keyboard's keys.
+    GameView* m_hostView = nullptr;
+    // The second record: volumes, the window and the keys.
+    ExtraPrefs m_extraPrefs;
+
     // Menus and screens.
     ref<Vmenu> m_mainMenu;
     ref<Vmenu> m_clubMenu;
@@ -236,6 +242,19 @@ private:
     void about();
     void addCredits(const char* const* lines);
     ref<Vsprite> mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small);
+    // Settings.
+    void settings();
+    void settingsLoop(ref<Vmenu> (Golf::*make)(), bool (Golf::*choose)(ref<Vmenu>, char, char));
+    ref<Vmenu> makeSettingsMenu();
+    ref<Vmenu> makeKeysMenu();
+    bool settingsChoose(ref<Vmenu> menu, char chosen, char k);
+    bool keysChoose(ref<Vmenu> menu, char chosen, char k);
+    bool captureKey(ref<Vmenu> menu, int action);
+    void readExtraPrefs();
+    void applyExtraPrefs();
+    void applyKeyMap();
+    void sendKeyMap(const char* keys);
+    void saveExtraPrefs();
     // Heads-up objects.
     ref<Vmenu> makePerspectiveMenu();
     ref<Vmenu> makeOverheadMenu();

@@ -15,6 +15,7 @@ void IphoneApp::run() {
     RecordTrouble::forget();
     g_d = new Vdisplay();
     g_p = new Golf();
+    g_p->m_hostView = m_view;
     g_p->init(g_d);
     if (m_settings.m_course >= 0) g_p->startAt(m_settings.m_course, m_settings.m_hole);
     g_p->setWidthHeight(m_view->boundsWidth(), m_view->boundsHeight());

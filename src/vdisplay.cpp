@@ -160,6 +160,10 @@ bool Vdisplay::getImage(Array<signed char> src, int offset, int count, Array<int
     return true;
 }
 
+void Vdisplay::setVolume(int effects, int music) {
+    if (m_player) m_player->setVolume(effects, music);
+}
+
 // Names are interned literals, so the cache compares String objects.
 void Vdisplay::forgetSounds() {
     while (SoundNode* n = g_audio) {

@@ -127,7 +127,7 @@ TEST(HostOptions, ParsesTheCommandLine) {
     } bad[] = {{{"--size", "480"}, "--size needs WxH, for example 480x320"},
                {{"--size", "0x10"}, "--size needs WxH, for example 480x320"},
                {{"--size", "10x10x"}, "--size needs WxH, for example 480x320"},
-               {{"--scale", "0"}, "--scale needs a whole number from 1 to 16"},
+               {{"--scale", "0"}, "--scale needs a whole number from 1 to 16, or auto"},
                {{"--data"}, "--data needs a value"},
                {{"--headless"}, "--headless needs --script FILE"},
                {{"--fast"}, "unknown option --fast"}};

@@ -27,7 +27,7 @@ bool size(const char* text, int& w, int& h) {
 const char* HostOptions::usage() {
     return "Usage: golf [options]\n"
            "  --size WxH      screen size in game pixels (default 480x320)\n"
-           "  --scale N       window pixels per game pixel (default 2)\n"
+           "  --scale N       window pixels per game pixel, 1 to 16, or auto (default: as in Settings, auto)\n"
            "  --fullscreen    start full screen (F11 switches)\n"
            "  --data DIR      folder of the game's data files\n"
            "  --prefs DIR     folder where the saved round and settings are kept\n"
@@ -83,8 +83,11 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
         } else if (option == "--scale") {
-            if (!positive(argv[++i], kMaxScale, m_scale)) {
-                error = "--scale needs a whole number from 1 to 16";
+            std::string value = argv[++i];
+            if (value == "auto") {
+                m_scale = kAutoScale;
+            } else if (!positive(value.c_str(), kMaxScale, m_scale)) {
+                error = "--scale needs a whole number from 1 to 16, or auto";
                 return false;
             }
         } else if (option == "--script") {
