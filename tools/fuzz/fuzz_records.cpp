@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ExtraPrefs.h"
 #include "GameCodes.h"
 #include "Golf.h"
 #include "RecordTrouble.h"
@@ -41,6 +42,20 @@ void readGameRecord() {
     }
 }
 
+// The settings record: every field within its bounds, the keys distinct.
+void readSettingsRecord() {
+    ref<Vdisplay> display = new Vdisplay();
+    ExtraPrefs prefs;
+    prefs.load(*display);
+    require(prefs.m_effectsVolume >= 0 && prefs.m_effectsVolume <= 10);
+    require(prefs.m_musicVolume >= 0 && prefs.m_musicVolume <= 10);
+    require(prefs.m_scale >= 0 && prefs.m_scale <= ExtraPrefs::kMaxScale);
+    for (int a = 0; a < KeyAction::Count; a++) {
+        require(ExtraPrefs::isKeyboardKey(prefs.m_keys[a]));
+        for (int b = 0; b < a; b++) require(prefs.m_keys[a] != prefs.m_keys[b]);
+    }
+}
+
 struct Record {
     const char* key;
     void (*read)();
@@ -49,6 +64,7 @@ struct Record {
 // One line a record.
 const Record kRecords[] = {
     {"brambletongolf", readGameRecord},
+    {"brambletongolf2", readSettingsRecord},
 };
 
 }  // namespace
