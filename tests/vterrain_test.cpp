@@ -61,11 +61,13 @@ protected:
         v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
         return v;
     }
-    // The whole view rendered into its own buffer.
+    // The whole view rendered into its own buffer, its rows W pixels apart.
     Array<int> render(ref<Vterrain> v) {
         v->m_dirty = true;
         v->renderTerrain();
-        return v->m_pixels;
+        Array<int> px(W * H);
+        for (int y = 0; y < H; y++) std::copy_n(v->m_pixels.a + y * v->ownStride(), W, px.a + y * W);
+        return px;
     }
     // The same from a cleared buffer and cleared column tops.
     std::vector<int> freshRender(ref<Vterrain> v) {
@@ -327,12 +329,12 @@ TEST_F(VterrainTest, ObjectsHideBehindHillsAndCastShadows) {
     EXPECT_GT(hidden->m_x1, hidden->m_x0);
     EXPECT_GT(hidden->m_hidden, 0);
     // The own buffer keeps the ground only.
-    EXPECT_NE(v->m_pixels[cy * W + cx] & 0xFFFFFF, 0xF4F4F0);
+    EXPECT_NE(v->m_pixels[cy * v->ownStride() + cx] & 0xFFFFFF, 0xF4F4F0);
     // The shadow darkens the ground at the foot of the ball, to its left.
     int darker = 0;
     for (int y = nearBall->m_y1 - 4; y < nearBall->m_y1; y++) {
         for (int x = nearBall->m_x0; x < cx; x++) {
-            int shown = screen->m_pixels[y * W + x] & 0xFF, ground = v->m_pixels[y * W + x] & 0xFF;
+            int shown = screen->m_pixels[y * W + x] & 0xFF, ground = v->m_pixels[y * v->ownStride() + x] & 0xFF;
             darker += shown < ground;
         }
     }
