@@ -6,7 +6,8 @@
 // - a camera swing: the aim turned 1100 units (12 degrees), past the 1024
 //   after which the camera follows, so the ground is ray-cast again and
 //   wiped onto the screen;
-// - the next hole set up on a map not loaded yet (holes 1 and 4 in turn).
+// - the next hole set up on a map not loaded yet (holes 1 and 4 in turn)
+//   and wiped onto the screen.
 // Uses the build's data folder.
 #include <benchmark/benchmark.h>
 
@@ -67,7 +68,7 @@ void BM_NextHoleOnANewMap(benchmark::State& state) {
     ref<Golf> g = gameOnTee(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         g->m_hole = g->m_hole == 0 ? 3 : 0;
-        g->holeInit0();
+        g->holeInit();
         g->render();
     }
     g->removeAllStar();
