@@ -358,6 +358,26 @@ TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixels) {
     skipWithoutLanes();
 }
 
+// The own buffer's rows start on cache lines, an odd count of lines apart,
+// so that a column's pixels spread over every cache set; resized views get a
+// buffer of the new size, views without one none.
+TEST_F(VterrainTest, OwnBufferRowsAreOddCountsOfCacheLinesApart) {
+    struct Case {
+        int width, stride;
+    } cases[] = {{176, 176}, {480, 496}, {1920, 1936}, {2560, 2576}, {100, 112}};
+    ref<Vterrain> v = view(nullptr);
+    for (Case c : cases) {
+        v->setWidthHeight(c.width, 30);
+        EXPECT_EQ(v->ownStride(), c.stride) << c.width;
+        EXPECT_EQ(v->m_pixels.length, c.stride * 30) << c.width;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(v->m_pixels.a) % 64, 0u) << c.width;
+    }
+    ref<Vterrain> direct = view(nullptr, false);
+    direct->setWidthHeight(200, 30);
+    EXPECT_FALSE(direct->hasOwnBuffer());
+    EXPECT_EQ(direct->ownStride(), 0);
+}
+
 // More threads than any render before, and fewer again: the threads
 // started later wait for their first job.
 TEST_F(VterrainTest, ThreadCountsCanChangeBetweenRenders) {
