@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "Host.h"
 #include "TerrainFixture.h"
 #include "Vswf.h"
 #include "Vterrain.h"
@@ -356,6 +357,49 @@ TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixels) {
         }
     }
     skipWithoutLanes();
+}
+
+// The wipes' waits only move the clock on.
+class NoWaitClock : public Vclock {
+public:
+    int64_t nowMs() override { return m_now; }
+    void sleepMs(int ms) override { m_now += ms; }
+    int64_t m_now = 1000;
+};
+
+// A wipe after a camera turn ray-casts the whole view once, with its first
+// band, and its bands copy it: the screen shows the whole render.
+TEST_F(VterrainTest, AWipeRendersTheWholeViewOnceAndCopiesItsBands) {
+    NoWaitClock clock;
+    Vclock* saved = Vclock::m_current;
+    Vclock::m_current = &clock;
+    Vterrain::m_threads = 3;
+    ref<Viewport> screen = new Viewport();
+    screen->setWidthHeight(W, H);
+    ref<CountingTerrain> v = new CountingTerrain(W, H);
+    v->m_ground = terrain_fixture::hillyMap(m_lib);
+    v->m_texLib = m_lib;
+    v->setHorizon(100);
+    v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+    v->setWxhz(256 * PX, 6 * PX, 460 * PX);
+    screen->add(v.get());
+    screen->render();
+    for (bool vertical : {true, false}) {
+        v->m_renders.clear();
+        v->setHeading(v->getHeading() + 3000);
+        if (vertical) {
+            screen->wipeLeftToRight();
+        } else {
+            screen->wipeTopToBottom();
+        }
+        ASSERT_EQ(v->m_renders.size(), 1u) << vertical;
+        EXPECT_EQ(v->m_renders[0], (std::vector<int>{0, 0, W, H}));
+        std::vector<int> shown(screen->m_pixels.a, screen->m_pixels.a + W * H);
+        Array<int> whole = render(v);
+        ASSERT_EQ(shown, std::vector<int>(whole.a, whole.a + W * H)) << vertical;
+    }
+    screen->removeAllStar();
+    Vclock::m_current = saved;
 }
 
 // The own buffer's rows start on cache lines, an odd count of lines apart,
