@@ -254,6 +254,9 @@ void GroundColumns::column(VpolyTerrain* g, int x, Hit* hits) const {
 
 // Columns left .. right - 1, querying map g (each thread its own copy).
 void GroundColumns::columns(VpolyTerrain* g, int left, int right) const {
-    std::vector<Hit> hits(bottom - top + 1 + LANES);
+    // Each thread's samples kept from chunk to chunk and frame to frame.
+    thread_local std::vector<Hit> hits;
+    size_t room = static_cast<size_t>(bottom - top + 1 + LANES);
+    if (hits.size() < room) hits.resize(room);
     for (int x = left; x < right; x++) column(g, x, hits.data());
 }
