@@ -6,6 +6,7 @@
 
 #include "DataFolder.h"
 #include "PlanarMap.h"
+#include "StackedShapes.h"
 #include "SwfWriter.h"
 #include "Vilib.h"
 #include "Vswf.h"
@@ -97,6 +98,30 @@ TEST(Vswf, MissingFileSaysSoAndLeavesAnEmptyShape) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open \n");
     EXPECT_EQ(poly->m_rowStart[512], 0);
     EXPECT_EQ(poly->getXy2(100 * PX, 100 * PX), 0);
+}
+
+// Thousands of rectangles over one another: far more crossings than any map.
+TEST(Vswf, AMapOfStackedShapesIsRefusedByName) {
+    test_support::DataFolder dir("golf-swf");
+    ASSERT_TRUE(dir.write("stacked", swf::stackedShapes(5000)));
+    ref<Vpolyn> poly = new Vpolyn();
+    ref<Vswf> reader = new Vswf();
+    testing::internal::CaptureStderr();
+    reader->make(poly, String::intern("stacked"), 512, 512, 16900, 48, 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "golf: stacked: too many crossings (" + std::to_string(poly->crossingsOffered()) +
+                       ", at most " + std::to_string(Vpolyn::MAX_CROSSINGS) + ")\n");
+    EXPECT_GT(poly->crossingsOffered(), 3000000);
+    EXPECT_EQ(poly->m_rowStart[512], 0);
+    EXPECT_EQ(poly->getXy2(256 * PX, 256 * PX), 0);
+    // A few hundred of them still fit, and load whole.
+    ASSERT_TRUE(dir.write("stacked", swf::stackedShapes(300)));
+    testing::internal::CaptureStderr();
+    reader->make(poly, String::intern("stacked"), 512, 512, 16900, 48, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(poly->m_rowStart[512], poly->crossingsOffered());
+    EXPECT_GT(poly->m_rowStart[512], 100000);
+    expectSoundTable(poly);
 }
 
 TEST(Vswf, FrameScalesToThePolygonWidth) {
