@@ -103,7 +103,9 @@ void BM_readCourseMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_readCourseMaps)->Unit(benchmark::kMillisecond);
 
-// A hostile map of overlapping rectangles, thousands of crossings a row.
+// A hostile map of overlapping rectangles, hundreds to thousands of crossings
+// a row: up to 400 shapes the table takes them all, from 1000 on the map is
+// refused after counting its crossings.
 void BM_readStackedShapes(benchmark::State& state) {
     test_support::DataFolder dir("golf-stacked");
     dir.write("stacked", swf::stackedShapes(static_cast<int>(state.range(0))));
@@ -112,7 +114,7 @@ void BM_readStackedShapes(benchmark::State& state) {
     for (auto _ : state) reader->make(terrain, String::intern("stacked"), 512, 512, 17000, 48, 0);
     state.counters["crossings"] = terrain->m_rowStart[512];
 }
-BENCHMARK(BM_readStackedShapes)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_readStackedShapes)->Arg(100)->Arg(200)->Arg(400)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_makeHeight(benchmark::State& state) {
     ref<VpolyTerrain> terrain = loadedMap();
