@@ -114,7 +114,14 @@ void BM_readStackedShapes(benchmark::State& state) {
     for (auto _ : state) reader->make(terrain, String::intern("stacked"), 512, 512, 17000, 48, 0);
     state.counters["crossings"] = terrain->m_rowStart[512];
 }
-BENCHMARK(BM_readStackedShapes)->Arg(100)->Arg(200)->Arg(400)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_readStackedShapes)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_makeHeight(benchmark::State& state) {
     ref<VpolyTerrain> terrain = loadedMap();
