@@ -1,8 +1,18 @@
 #include "StackedShapes.h"
 
-#include "SwfWriter.h"
-
 namespace swf {
+
+Shape rectangle(int x0, int y0, int x1, int y1, uint32_t argb) {
+    Shape s;
+    int fill = s.addFill(argb);
+    s.moveTo(x0, y0);
+    s.setFills(0, fill);
+    s.lineTo(x1, y0);
+    s.lineTo(x1, y1);
+    s.lineTo(x0, y1);
+    s.lineTo(x0, y0);
+    return s;
+}
 
 std::vector<uint8_t> stackedShapes(int count) {
     Writer writer(STACKED_FRAME_TWIPS);
@@ -16,15 +26,7 @@ std::vector<uint8_t> stackedShapes(int count) {
         int half = STACKED_FRAME_TWIPS / 2;
         int left = next(half), top = next(half);
         int right = left + half + next(half - left), bottom = top + half + next(half - top);
-        Shape shape;
-        int fill = shape.addFill(0xFF000000u | static_cast<uint32_t>(next(1 << 24)));
-        shape.moveTo(left, top);
-        shape.setFills(0, fill);
-        shape.lineTo(right, top);
-        shape.lineTo(right, bottom);
-        shape.lineTo(left, bottom);
-        shape.lineTo(left, top);
-        writer.add(shape);
+        writer.add(rectangle(left, top, right, bottom, 0xFF000000u | static_cast<uint32_t>(next(1 << 24))));
     }
     return writer.bytes();
 }
