@@ -142,6 +142,11 @@ void Vpolyn::line(int x0, int y0, int x1, int y1, int color0, int color1) {
     if (n > 1) s /= n;
     // Only rows inside the box are recorded; start at the first of them.
     int first = std::max(startRow, 0), last = std::min(endRow, tableRows());
+    // A line the table has no room for is only counted, all its rows at once.
+    if (m_open && last > first && m_offered + (last - first) > MAX_CROSSINGS) {
+        m_offered += last - first;
+        return;
+    }
     int64_t X = int64_t(xs) * 32768 + s * (int64_t(first) - startRow);
     for (int r = first; r < last; r++) {
         int64_t X2 = X + s;
