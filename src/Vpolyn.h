@@ -28,7 +28,7 @@ public:
     // Notes one crossing; x and xNext in sixteenths at the row's upper and lower edge.
     virtual void addEdge(int x, int row, int xNext, int otherColor, int color, bool first);
     // Closes the table after the last line; returns the number of crossings.
-    // A shape of more than MAX_CROSSINGS leaves the table empty (isOverfull).
+    // A shape of more than maxCrossings() leaves the table empty (isOverfull).
     virtual int finish();
     virtual int getRgb(int x, int y);
     virtual void init(int width, int height, int capacity, int ncolors);
@@ -45,14 +45,16 @@ public:
 
     // Most colour indices a crossing word can carry.
     static constexpr int MAX_COLORS = 64;
-    // Most crossings one table takes: nine times those of the largest course
-    // map (28345; its widest row holds 82), so that a hostile file cannot
-    // fill the memory or stall the loading.
-    static constexpr int MAX_CROSSINGS = 1 << 18;
+    // Most crossings a table takes for each of its rows: a hole map of 512
+    // rows takes 262144, nine times those of the largest course map (28345;
+    // its widest row holds 82), so that a hostile file cannot fill the
+    // memory or stall the loading.
+    static constexpr int MAX_CROSSINGS_PER_ROW = 512;
 
-    // Crossings the shape gave since init, those beyond MAX_CROSSINGS included.
+    int maxCrossings() const { return MAX_CROSSINGS_PER_ROW * tableRows(); }
+    // Crossings the shape gave since init, those beyond maxCrossings() included.
     int64_t crossingsOffered() const { return m_offered; }
-    bool isOverfull() const { return m_offered > MAX_CROSSINGS; }
+    bool isOverfull() const { return m_offered > maxCrossings(); }
 
     int m_cacheColor = 0;
     int m_cacheLeft = 0;

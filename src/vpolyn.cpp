@@ -91,7 +91,7 @@ void Vpolyn::init(int width, int height, int capacity, int ncolors) {
     m_open = true;
     m_offered = 0;
     m_arrivals.clear();
-    m_arrivals.reserve(std::clamp(capacity, 0, MAX_CROSSINGS));
+    m_arrivals.reserve(std::clamp(capacity, 0, maxCrossings()));
 }
 
 int Vpolyn::addColor(int rgb) {
@@ -143,7 +143,7 @@ void Vpolyn::line(int x0, int y0, int x1, int y1, int color0, int color1) {
     // Only rows inside the box are recorded; start at the first of them.
     int first = std::max(startRow, 0), last = std::min(endRow, tableRows());
     // A line the table has no room for is only counted, all its rows at once.
-    if (m_open && last > first && m_offered + (last - first) > MAX_CROSSINGS) {
+    if (m_open && last > first && m_offered + (last - first) > maxCrossings()) {
         m_offered += last - first;
         return;
     }
@@ -157,7 +157,7 @@ void Vpolyn::line(int x0, int y0, int x1, int y1, int color0, int color1) {
 
 void Vpolyn::addEdge(int x, int row, int xNext, int, int color, bool first) {
     if (row < 0 || row >= tableRows() || !m_open) return;
-    if (++m_offered > MAX_CROSSINGS) return;
+    if (++m_offered > maxCrossings()) return;
     x = std::clamp(x, 0, 8191);
     int run = static_cast<int>(std::clamp<int64_t>(int64_t(xNext) - x, -MAX_RUN, MAX_RUN));
     uint32_t word = static_cast<uint32_t>(x) | (static_cast<uint32_t>(color & 63) << 13) |

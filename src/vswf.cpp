@@ -84,7 +84,7 @@ int Vswf::open(ref<String> name, int angle) {
     m_poly->finish();
     if (m_poly->isOverfull()) {
         fprintf(stderr, "golf: %s: too many crossings (%lld, at most %d)\n", name->c_str(),
-                static_cast<long long>(m_poly->crossingsOffered()), Vpolyn::MAX_CROSSINGS);
+                static_cast<long long>(m_poly->crossingsOffered()), m_poly->maxCrossings());
     }
     m_in->close();
     m_in = nullptr;

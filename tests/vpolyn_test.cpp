@@ -125,7 +125,7 @@ TEST(Vpolyn, RowsComeOutInPlaceInWhateverOrderTheyCame) {
 }
 
 TEST(Vpolyn, TableGrowsPastItsCapacity) {
-    ref<Vpolyn> p = polygon(8, 2, 4);
+    ref<Vpolyn> p = polygon(8, 8, 4);  // room for 4096 crossings
     for (int k = 0; k < 4; k++) p->addEdge(k, 1, k, 0, 1, false);
     p->addEdge(7, 0, 7, 0, 2, false);
     for (int k = 0; k < 2047; k++) p->addEdge(k % 100, k % 2, k % 100, 0, 3, false);
@@ -176,15 +176,25 @@ TEST(Vpolyn, CrossingsTakeTheOrderOfPlacingEachAsItCame) {
 }
 
 TEST(Vpolyn, AShapeOfTooManyCrossingsLeavesTheTableEmpty) {
+    // One crossing at a time into the 512 rows of a hole map.
     for (int extra : {0, 1, 1000}) {
         ref<Vpolyn> p = polygon(512, 512);
-        int count = Vpolyn::MAX_CROSSINGS + extra;
+        EXPECT_EQ(p->maxCrossings(), 262144);
+        int count = p->maxCrossings() + extra;
         for (int k = 0; k < count; k++) p->addEdge(k % 8000, k % 512, k % 8000, 0, 1, false);
         p->addEdge(5, 600, 5, 0, 1, false);  // outside the box: not counted
         EXPECT_EQ(p->crossingsOffered(), count);
         EXPECT_EQ(p->isOverfull(), extra > 0);
         EXPECT_EQ(p->finish(), extra > 0 ? 0 : count) << extra;
         EXPECT_EQ(p->getXy2(300 * PX, 300 * PX), extra > 0 ? 0 : 1) << extra;
+    }
+    // Whole lines over the 4 rows of a small shape: 2048 crossings fit; a
+    // line more is still counted, every row of it.
+    for (int lines : {512, 513, 600}) {
+        ref<Vpolyn> p = polygon(16, 4);
+        for (int k = 0; k < lines; k++) p->line(k * 900, -PX, k * 900, 8 * PX, 1, 0);
+        EXPECT_EQ(p->crossingsOffered(), 4 * lines);
+        EXPECT_EQ(p->finish(), lines == 512 ? 2048 : 0) << lines;
     }
 }
 

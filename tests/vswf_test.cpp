@@ -97,7 +97,7 @@ TEST(Vswf, AMapOfStackedShapesIsRefusedByName) {
     reader->make(poly, String::intern("stacked"), 512, 512, 16900, 48, 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "golf: stacked: too many crossings (" + std::to_string(poly->crossingsOffered()) +
-                       ", at most " + std::to_string(Vpolyn::MAX_CROSSINGS) + ")\n");
+                       ", at most 262144)\n");
     EXPECT_EQ(poly->crossingsOffered(), 3190190);  // each one counted, as a table without bound holds them
     EXPECT_EQ(poly->m_rowStart[512], 0);
     EXPECT_EQ(poly->getXy2(256 * PX, 256 * PX), 0);
