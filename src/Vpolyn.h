@@ -94,6 +94,6 @@ private:
     bool m_open = false;
     int64_t m_offered = 0;
     // The crossings noted so far, in the order they came: the word in bits
-    // 0..31, whether a boundary starts in the row in bit 32, the row above.
+    // 0..31, whether a boundary starts in the row in bit 32, the row from bit 33.
     std::vector<uint64_t> m_arrivals;
 };

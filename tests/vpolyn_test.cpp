@@ -1,4 +1,4 @@
-// The polygon sprite: the crossing table with its gap, the scan-line filler's
+// The polygon sprite: the crossing table, its order and its bound, the scan-line filler's
 // blend weights and the point queries.
 #include <gtest/gtest.h>
 
