@@ -15,22 +15,25 @@ constexpr double UNITS_PER_YARD = 8;  // one height value is an eighth of a yard
 
 int clampValue(long v) { return int(std::clamp(v, 1L, 255L)); }
 
-// The heights the land is cut at, in height units, lowest first, with a
-// table from quarter units to the nearest of them.
+// The heights the land is cut at, in height units, lowest first, with
+// tables from quarter units to the nearest of them and to its height value
+// (the cut looks up every cell of the map once for each ladder it tries).
 class Ladder {
 public:
     explicit Ladder(std::vector<double> rungs) : m_rungs(std::move(rungs)) {
         m_nearest.resize(QUARTERS);
+        m_value.resize(QUARTERS);
         size_t k = 0;
         for (int q = 0; q < QUARTERS; q++) {
             double u = q / 4.0;
             while (k + 1 < m_rungs.size() && std::abs(m_rungs[k + 1] - u) <= std::abs(m_rungs[k] - u)) k++;
             m_nearest[size_t(q)] = m_rungs[k];
+            m_value[size_t(q)] = clampValue(std::lround(m_rungs[k]));
         }
     }
-    double nearest(double units) const {
-        return m_nearest[size_t(std::clamp(std::lround(units * 4), 0L, long(QUARTERS - 1)))];
-    }
+    double nearest(double units) const { return m_nearest[quarter(units)]; }
+    // The height value of the nearest rung.
+    int valueNear(double units) const { return m_value[quarter(units)]; }
     double finest() const { return spacing([](double a, double b) { return std::min(a, b); }, 1e9); }
     double coarsest() const { return spacing([](double a, double b) { return std::max(a, b); }, 0); }
 
@@ -42,6 +45,7 @@ public:
 
 private:
     static constexpr int QUARTERS = 256 * 4;
+    static size_t quarter(double units) { return size_t(std::clamp(std::lround(units * 4), 0L, long(QUARTERS - 1))); }
     template <class Pick>
     double spacing(Pick pick, double start) const {
         double v = start;
@@ -50,6 +54,7 @@ private:
     }
     std::vector<double> m_rungs;
     std::vector<double> m_nearest;
+    std::vector<int> m_value;
 };
 
 class Cutter {
@@ -90,7 +95,7 @@ private:
         if (m_f.body[c] >= 0) return clampValue(std::lround(m_f.waterLevel[size_t(m_f.body[c])] * UNITS_PER_YARD));
         double units = m_f.height[c] * UNITS_PER_YARD;
         if (m_f.ground[c] == Ground::Green && m_f.green[c] >= 0) units += greenShift(m_f.green[c]);
-        return clampValue(std::lround(m_ladder.nearest(units)));
+        return m_ladder.valueNear(units);
     }
 
     // A green is raised or lowered by up to half a step so that its cup lies
