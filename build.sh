@@ -77,7 +77,7 @@ build_game() {
 # show_failure LOG: the log from ten lines before its first error on (at most
 # 60 lines), else its last 40 lines.
 show_failure() {
-    first=$(grep -n -i -m 1 'error' "$1" | cut -d: -f1)
+    first=$(grep -n -m 1 -E 'error:|Error [0-9]|CMake Error' "$1" | cut -d: -f1)
     if [ -n "$first" ]; then
         tail -n "+$(( first > 10 ? first - 10 : 1 ))" "$1" | head -n 60
     else

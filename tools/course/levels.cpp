@@ -34,6 +34,10 @@ public:
     double nearest(double units) const { return m_nearest[quarter(units)]; }
     // The height value of the nearest rung.
     int valueNear(double units) const { return m_value[quarter(units)]; }
+    int valueAtQuarter(size_t q) const { return m_value[q]; }
+
+    static constexpr int QUARTERS = 256 * 4;
+    static size_t quarter(double units) { return size_t(std::clamp(std::lround(units * 4), 0L, long(QUARTERS - 1))); }
     double finest() const { return spacing([](double a, double b) { return std::min(a, b); }, 1e9); }
     double coarsest() const { return spacing([](double a, double b) { return std::max(a, b); }, 0); }
 
@@ -44,8 +48,6 @@ public:
     }
 
 private:
-    static constexpr int QUARTERS = 256 * 4;
-    static size_t quarter(double units) { return size_t(std::clamp(std::lround(units * 4), 0L, long(QUARTERS - 1))); }
     template <class Pick>
     double spacing(Pick pick, double start) const {
         double v = start;
@@ -55,6 +57,28 @@ private:
     std::vector<double> m_rungs;
     std::vector<double> m_nearest;
     std::vector<int> m_value;
+};
+
+// What counting the levels of a ladder needs of a field, gathered once for
+// all the ladders tried: the pairs of ground kind and height in quarter units
+// that the plain cells hold, the pairs of ground kind and level that the
+// water holds (a body keeps its own level), and the green cells (a green
+// shifts with the ladder).
+struct CellPairs {
+    explicit CellPairs(const Field& f)
+        : plain(size_t(GROUND_KINDS) * Ladder::QUARTERS, false), water(size_t(GROUND_KINDS) * 256, false) {
+        for (size_t c = 0; c < f.ground.size(); c++) {
+            size_t kind = size_t(f.ground[c]);
+            if (f.body[c] >= 0)
+                water[kind * 256 + size_t(clampValue(std::lround(f.waterLevel[size_t(f.body[c])] * UNITS_PER_YARD)))] = true;
+            else if (f.ground[c] == Ground::Green && f.green[c] >= 0)
+                greens.push_back(c);
+            else
+                plain[kind * Ladder::QUARTERS + Ladder::quarter(f.height[c] * UNITS_PER_YARD)] = true;
+        }
+    }
+    std::vector<bool> plain, water;
+    std::vector<size_t> greens;
 };
 
 class Cutter {
@@ -68,16 +92,19 @@ public:
     }
 
     // Number of levels before any clean-up.
-    size_t count() const {
-        std::vector<bool> seen(GROUND_KINDS * 256, false);
-        size_t n = 0;
-        for (size_t c = 0; c < m.label.size(); c++) {
-            size_t k = size_t(m_f.ground[c]) * 256 + size_t(valueAt(c));
+    size_t count(const CellPairs& cells) const {
+        std::vector<bool> seen(cells.water);
+        size_t n = size_t(std::count(seen.begin(), seen.end(), true));
+        auto see = [&](size_t k) {
             if (!seen[k]) {
                 seen[k] = true;
                 n++;
             }
-        }
+        };
+        for (size_t kind = 0; kind < size_t(GROUND_KINDS); kind++)
+            for (size_t q = 0; q < size_t(Ladder::QUARTERS); q++)
+                if (cells.plain[kind * Ladder::QUARTERS + q]) see(kind * 256 + size_t(m_ladder.valueAtQuarter(q)));
+        for (size_t c : cells.greens) see(size_t(m_f.ground[c]) * 256 + size_t(valueAt(c)));
         return n;
     }
 
@@ -280,10 +307,11 @@ LevelMap cutLevels(const Field& field, double stepYards) {
     // slopes. Clean-up only removes levels, so ladders whose raw count is
     // far over are not worth a full cut.
     std::vector<double> slope = slopeByHeight(field);
+    CellPairs cells(field);
     for (double band = 2; band <= 200; band *= 1.06) {
         Ladder ladder = ladderFor(slope, band);
         Cutter cutter(field, ladder);
-        if (cutter.count() > size_t(MAX_FILL_COLORS) + 4) continue;
+        if (cutter.count(cells) > size_t(MAX_FILL_COLORS) + 4) continue;
         LevelMap m = cutter.run();
         if (m.levels.size() <= size_t(MAX_FILL_COLORS)) return m;
     }
