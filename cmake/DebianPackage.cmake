@@ -8,9 +8,9 @@ set(CPACK_PACKAGE_VENDOR "The Brambleton team")
 set(CPACK_PACKAGE_CONTACT "The Brambleton team" CACHE STRING "Maintainer of the Debian package")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D golf game on three 18-hole courses")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A single-player 3D golf game for the desktop:
- three 18-hole courses, eleven clubs, a swing meter, wind, water and
- out-of-bounds, an overhead map of every hole, scorecards and a table of
- the best rounds. Everything is drawn in software.")
+three 18-hole courses, eleven clubs, a swing meter, wind, water and
+out-of-bounds, an overhead map of every hole, scorecards and a table of
+the best rounds. Everything is drawn in software.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
