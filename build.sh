@@ -3,8 +3,9 @@
 #   ./build.sh play [game options]   build the game and its data, and start it
 #   ./build.sh test                  build everything and run every test, then
 #                                    again under AddressSanitizer and UBSan, then fuzz
-#   ./build.sh fuzz                  fuzz the readers of the library, the fonts
-#                                    and the maps (clang's libFuzzer)
+#   ./build.sh fuzz                  fuzz the readers of the library, the fonts,
+#                                    the maps, the player's records and the
+#                                    headless script (clang's libFuzzer)
 set -eu
 
 cd "$(dirname "$0")"
@@ -124,17 +125,20 @@ fuzz_target() {
     fi
 }
 
-# The fuzz targets exist in a clang build; their seeds are the data files of build/.
+# The fuzz targets exist in a clang build; their seeds are the data files of
+# build/, and for the records and the script the kept examples.
 fuzz() {
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release &&
         cmake --build build -j "$JOBS" --target art_library fonts courses &&
         CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLF_BENCHMARKS=OFF &&
-        cmake --build build-fuzz -j "$JOBS" --target ilib_fuzz fuzz_font fuzz_swf testmap &&
+        cmake --build build-fuzz -j "$JOBS" --target ilib_fuzz fuzz_font fuzz_swf fuzz_records fuzz_script testmap &&
         build-fuzz/tools/swf/testmap build-fuzz/demo.swf || return 1
     data=build/data fuzz_status=0
     fuzz_target ilib_fuzz ilibgen "$data"/golf*.bin || fuzz_status=1
     fuzz_target fuzz_font fontgen "$data"/f*.bin || fuzz_status=1
     fuzz_target fuzz_swf swf "$data"/c?_holes_* "$data"/arrow build-fuzz/demo.swf || fuzz_status=1
+    fuzz_target fuzz_records fuzz tests/fuzz/fuzz_records/* || fuzz_status=1
+    fuzz_target fuzz_script fuzz docs/*.txt tests/fuzz/fuzz_script/* || fuzz_status=1
     return $fuzz_status
 }
 

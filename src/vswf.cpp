@@ -38,8 +38,7 @@ void Vswf::make(ref<Vpolyn> poly, ref<String> name, int width, int height, int c
     if (open(name, angle) == 0) {
         // Closing the empty table keeps queries and drawing cheap.
         poly->finish();
-        fputs("Could not open \n", stdout);
-        fflush(stdout);
+        fprintf(stderr, "golf: the map %s could not be read\n", name->c_str());
     }
 }
 

@@ -92,9 +92,9 @@ TEST(Vswf, MissingFileSaysSoAndLeavesAnEmptyShape) {
     test_support::DataFolder dir("golf-swf");
     ref<Vpolyn> poly = new Vpolyn();
     ref<Vswf> reader = new Vswf();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     reader->make(poly, String::intern("c9_holes_1-3"), 512, 512, 100, 48, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "golf: the map c9_holes_1-3 could not be read\n");
     EXPECT_EQ(poly->m_rowStart[512], 0);
     EXPECT_EQ(poly->getXy2(100 * PX, 100 * PX), 0);
 }
