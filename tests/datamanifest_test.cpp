@@ -147,6 +147,7 @@ class CountingPlayer : public SoundPlayer {
 public:
     int load(const std::string&, const char*) override { return m_loads++; }
     void play(int) override {}
+    void setVolume(int, int) override {}
     int m_loads = 0;
 };
 
