@@ -26,7 +26,10 @@ fail() {
 
 cpack -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 set -- "$work"/out/*.deb
-[ $# -eq 1 ] && [ -f "$1" ] || { cat "$work/cpack.log"; fail "cpack made no single .deb"; }
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    cat "$work/cpack.log"
+    fail "cpack made no single .deb"
+fi
 deb=$1
 say "packed $(basename "$deb")"
 
@@ -49,7 +52,7 @@ for soname in $(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(
     # /lib is /usr/lib on a merged /usr: dpkg knows one of the two.
     owner=$(dpkg -S "$path" "/usr$path" "${path#/usr}" 2>/dev/null | head -1 | cut -d: -f1)
     [ -n "$owner" ] || fail "no installed package holds $soname ($path)"
-    echo ", $depends," | grep -q "[, ]$owner[ ,(]" || fail "$soname is in $owner, which Depends ($depends) does not name"
+    echo ", $depends," | grep -q "[, ]${owner}[ ,(]" || fail "$soname is in $owner, which Depends ($depends) does not name"
 done
 say "Depends: $depends"
 
