@@ -290,6 +290,8 @@ void Golf::titleScreen() {
     setColorGradient(0);
     sizeInit();
     loadStoredRound();
+    // A record on the first hole without strokes holds no round yet.
+    m_canResume = m_hole != 0 || m_roundScore != 0;
     holeInit0();
     m_mainMenu->select(Key::Resume);
     m_state = GameState::MainMenu;
