@@ -223,6 +223,7 @@ private:
     bool overheadKey(char k);
     bool isSwingKey(char k) const;
     void showHiddenButton(ref<Vmenu> menu);
+    void firstButtonIcon(ref<Vmenu> menu, int picture);
     void raiseCamera(int dy);
     // Scoring and the stored record.
     void scoreCard0(ref<String> title);

@@ -421,6 +421,7 @@ void Golf::menuClub() {
 
 void Golf::menuShow(ref<Vmenu> menu) {
     if (menu->getWidth() != 0) menu->off();
+    firstButtonIcon(menu, Picture::IconBack);
     if (!menu->isLinked()) {
         if (menu->m_buttonSize != 0) menu->resize(m_width, m_height - m_infoPanel->getHeight() + 16);
         addTail(menu);
@@ -441,9 +442,11 @@ void Golf::menuHide(ref<Vmenu> menu) {
     m_infoPanel->off();
 }
 
+// The one button left of hidden controls shows an arrow up: it brings them back.
 void Golf::menuHidePos(ref<Vmenu> menu) {
     ref<Vsprite> first = menu->getChild();
     if (!first) return;
+    firstButtonIcon(menu, Picture::IconUp);
     int bx = first->getX() >> 15;
     first->setXyi(bx, 0);
     menu->setWidthHeight(menu->m_buttonSize, menu->m_buttonSize);
@@ -457,6 +460,14 @@ void Golf::showHiddenButton(ref<Vmenu> menu) {
         addTail(menu);
     }
     menuHidePos(menu);
+}
+
+// The first button of a button menu is the main menu's; hidden controls use
+// it to come back.
+void Golf::firstButtonIcon(ref<Vmenu> menu, int picture) {
+    ref<Vsprite> first = menu->m_buttonSize != 0 ? menu->getChild() : nullptr;
+    ref<Vsprite> icon = first ? first->getChild() : nullptr;
+    if (icon && icon->getImage() != picture) icon->setImage(m_images, picture);
 }
 
 char Golf::menuKey(ref<Vmenu> menu, char k) {
