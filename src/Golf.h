@@ -224,6 +224,7 @@ private:
     bool isSwingKey(char k) const;
     void showHiddenButton(ref<Vmenu> menu);
     void firstButtonIcon(ref<Vmenu> menu, int picture);
+    void addKeyCap(ref<Vsprite> slot, char key, bool outside, int offset);
     void raiseCamera(int dy);
     // Scoring and the stored record.
     void scoreCard0(ref<String> title);

@@ -22,6 +22,7 @@ const int kFirstHole = 0;
 const int kSmallestMap = 40;
 const int kLargestMap = 160;
 const int kGap = 8;
+const int kKeyCapAlpha = 14336;
 
 int64_t squared(int dx, int dz) { return int64_t(dx) * dx + int64_t(dz) * dz; }
 
@@ -470,6 +471,20 @@ void Golf::firstButtonIcon(ref<Vmenu> menu, int picture) {
     if (icon && icon->getImage() != picture) icon->setImage(m_images, picture);
 }
 
+// The entry's key, dimmed, at the button's right end, or just right of a
+// narrow button, whose text fills it: the keyboard's shortcut.
+void Golf::addKeyCap(ref<Vsprite> slot, char key, bool outside, int offset) {
+    if (key <= ' ' || key > '~') return;
+    ref<StringBuffer> b = sbinit(String::intern(""));
+    b->append(key);
+    ref<Vtext> cap = new Vtext(b->toString());
+    cap->setAlpha(kKeyCapAlpha);
+    int bw = slot->getChild()->getWidth(), bh = slot->getHeight();
+    int x = outside ? bw + 2 : bw - cap->getWidth() - (bh >> 2);
+    cap->setXyi(x, ((bh - cap->getHeight() + 1) >> 1) + offset);
+    slot->add(cap);
+}
+
 char Golf::menuKey(ref<Vmenu> menu, char k) {
     int tx = m_touchX, ty = m_touchY;
     char result = menu->key(k, tx, ty);
@@ -528,10 +543,12 @@ ref<Vsprite> Golf::mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, i
     ref<Vsprite> button = new Vsprite();
     button->setImage(m_images, picture);
     int bw = button->getWidth(), bh = button->getHeight();
-    slot->setWidthHeight(bw, bh);
+    // A narrow button's key stands beside it, within the slot.
+    int slotWidth = picture == Picture::ButtonSmall ? bw + Vtext::m_fontDefault->stringWidth(String::intern("W")) + 2 : bw;
+    slot->setWidthHeight(slotWidth, bh);
     int y = fmul(stretch, entry->getY());
     slot->setXy(0, y);
-    menu->setWidthHeight(bw, bh + (y >> 15));
+    menu->setWidthHeight(slotWidth, bh + (y >> 15));
     bool icon = entry->getImage() != -1;
     int ew = entry->getWidth(), eh = entry->getHeight();
     if (icon) {
@@ -554,6 +571,8 @@ ref<Vsprite> Golf::mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, i
     entry->setXyi((bw - ew) >> 1, ((bh - eh + 1) >> 1) + offset);
     button->setZ(1);
     slot->add(button);
+    // The entry stays the slot's last child: it shows the selection.
+    if (!icon) addKeyCap(slot, static_cast<char>(entry->getId()), picture == Picture::ButtonSmall, offset);
     slot->add(entry);
     return slot;
 }
