@@ -66,8 +66,7 @@ void Golf::menuMain() {
         case Key::Sound: soundOn(m_soundOff); break;
         case Key::Help: help(); break;
         case Key::About: about(); break;
-        case Key::Quit: quit(false); break;
-        case Key::Back: quit(m_canResume); break;
+        case Key::Quit: case Key::Back: quit(m_canResume); break;
         default: break;
     }
 }
@@ -84,8 +83,8 @@ void Golf::resume() {
     }
 }
 
-// The record is saved and the game ends; with confirm the player is asked
-// first (the strokes of the hole in play are not kept).
+// The record is saved and the game ends; with confirm (a round is on) the
+// player is asked first: the strokes of the hole in play are not kept.
 void Golf::quit(bool confirm) {
     if (confirm && !menuConfirmQuit()) return;
     prefSave();

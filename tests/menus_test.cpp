@@ -660,9 +660,9 @@ TEST_F(MenusTest, EveryScreenIsDrawnAtEverySize) {
 
 namespace {
 
-// Quit ends the run (before the script does) with the record saved; Escape
-// on the main menu quits at once when no round exists, and asks first while
-// one does: "Keep playing" (also Escape) goes back to the menu.
+// Quit and Escape on the main menu end the run (before the script does)
+// with the record saved, at once when no round exists; while one does they
+// ask first: "Keep playing" (also Escape) goes back to the menu.
 TEST_F(MenusTest, QuitEndsTheGameAndAsksFirstWhileARoundIsOn) {
     struct Case {
         const char* what;
@@ -672,7 +672,8 @@ TEST_F(MenusTest, QuitEndsTheGameAndAsksFirstWhileARoundIsOn) {
     } cases[] = {
         {"Quit on a first start", "at 1000 key Q\n", -1, true},
         {"Escape on a first start", "at 1000 key escape\n", -1, true},
-        {"Quit in a round", "at 1000 key 9\nat 1500 key Q\n", 0, true},
+        {"Quit in a round, confirmed", "at 1000 key 9\nat 1500 key Q\nat 1800 key Q\n", 0, true},
+        {"Quit in a round, kept", "at 1000 key 9\nat 1500 key Q\nat 1800 key B\n", 0, false},
         {"Escape in a round, confirmed", "at 1000 key 9\nat 1500 key escape\nat 1800 key up\nat 2000 key enter\n", 0, true},
         {"Escape in a round, kept", "at 1000 key 9\nat 1500 key escape\nat 1800 key enter\n", 0, false},
         {"Escape in a round, Escape", "at 1000 key 9\nat 1500 key escape\nat 1800 key escape\n", 0, false},
@@ -709,7 +710,7 @@ TEST_F(MenusTest, PracticePlaysAnyHoleAndLeavesTheRecordAlone) {
     EXPECT_STREQ(m_game->m_terrainName->c_str(), "c2_holes_16-18");
     EXPECT_EQ(keys(m_game->m_mainMenu), "NRYSHAQ");
     m_puttAfter = 0;
-    play(hole18 + "at 3000 key 5\nat 3300 key 5\nat 9000 key 5\nat 9500 key enter\nat 10000 key 9\nat 10500 key Q\nat 12000 end\n");
+    play(hole18 + "at 3000 key 5\nat 3300 key 5\nat 9000 key 5\nat 9500 key enter\nat 10000 key 9\nat 10500 key Q\nat 10800 key Q\nat 12000 end\n");
     Array<signed char> after = stored();
     EXPECT_EQ(std::vector<signed char>(after.a, after.a + 40), std::vector<signed char>(before.a, before.a + 40));
 }
