@@ -683,7 +683,7 @@ TEST_F(MenusTest, QuitEndsTheGameAndAsksFirstWhileARoundIsOn) {
         m_probe = [&last](ProbeGolf&, int64_t t) { last = t; };
         play(c.script + "at 30000 end\n", 480, 320, c.course, 3);
         // The script's end stops the game too, but only at 30 s.
-        EXPECT_EQ(last < 3000, c.ends) << c.what;
+        EXPECT_EQ(last < 3000, c.ends) << c.what << " last " << last << " state " << m_game->m_state;
         if (c.ends) {
             EXPECT_EQ(word(stored(), 0), c.course < 0 ? 0 : 3) << c.what;
         } else {
