@@ -64,6 +64,10 @@ constexpr char Help = 'H';
 constexpr char About = 'A';
 constexpr char Player = 'P';
 constexpr char MenuBack = 'B';
+constexpr char Quit = 'Q';
+constexpr char Practice = 'T';  // in the new-game menu
+constexpr char Retry = 'Y';     // in practice: the last shot again
+constexpr char Hole = 'O';      // in the practice menu: the hole to play
 constexpr char FirstCourse = '1';  // '1' to '3' in the new-game menu
 }  // namespace Key
 

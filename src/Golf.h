@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include "ExtraPrefs.h"
 #include "GameCodes.h"
@@ -98,6 +99,7 @@ public:
     void startAt(int course, int hole);
 
     // Course data.
+    static const char* const m_courseNames[3];
     static const signed char m_par[18];
     static const int m_holeCoords[3 * 18][6];
     static const int m_clubRangeLoft[11][2];
@@ -115,6 +117,9 @@ public:
     int m_mapScale = 0;
     ref<Vtext> m_soundItem;
     bool m_soundOff = false;
+    // The player's choice, the one stored: sounds that no device could play
+    // are off for this run only.
+    bool m_soundOffByPlayer = false;
     int m_state = GameState::Flight;  // a GameState::Code
     std::atomic<int> m_newWidth = 0;
     std::atomic<int> m_newHeight = 0;
@@ -191,7 +196,12 @@ public:
     // A notice about the records, and since when it shows (ms; 0: not yet).
     ref<Vsprite> m_notice;
     int64_t m_noticeSince = 0;
+    // A round exists to resume: a stored one, a new game, a practice hole.
     bool m_canResume = false;
+    // Practice: free retries, no best rounds, the stored round untouched.
+    bool m_practice = false;
+    // The stroke count before the last shot, for a retry.
+    int m_strokesBeforeShot = 0;
     // Only a round played from hole 1 on enters the best rounds.
     bool m_roundFromFirstHole = true;
     int m_buttonSize = 0;
@@ -226,6 +236,8 @@ private:
     bool overheadKey(char k);
     bool isSwingKey(char k) const;
     void showHiddenButton(ref<Vmenu> menu);
+    void firstButtonIcon(ref<Vmenu> menu, int picture);
+    void addKeyCap(ref<Vsprite> slot, char key, bool outside, int offset);
     void raiseCamera(int dy);
     // Scoring and the stored record.
     void scoreCard0(ref<String> title);
@@ -238,6 +250,23 @@ private:
     void fitTitle(ref<Vsprite> title, int bottom);
     void showPerspectiveControls();
     void showMainMenu();
+    bool hasEntry(ref<Vmenu> menu, char key);
+    void resume();
+    void quit(bool confirm);
+    bool menuConfirmQuit();
+    bool menuPractice();
+    void retryShot();
+    void backToShotStart();
+    void addCourses(ref<Vmenu> menu);
+    void switchGolfer(ref<Vmenu> menu);
+    char runListMenu(ref<Vmenu> menu, const std::function<bool(char key, char raw)>& choose, const int* hole);
+    void placeListMenu(ref<Vmenu> menu, const int* hole);
+    void sizeCoursePanel(ref<Vmenu> menu);
+    void mend(ref<Vmenu> menu, int room);
+    void showCourse(ref<Vmenu> menu, int hole);
+    int coursePar();
+    ref<String> mapName(int course, int hole);
+    int courseYards(int course);
     void leaveMainMenu();
     void about();
     void addCredits(const char* const* lines);
@@ -266,4 +295,13 @@ private:
     int m_startCourse = -1;
     int m_startHole = 0;
     int m_arrowAngle = -1;
+    // The course panel beside the new-game and practice menus.
+    ref<Vsprite> m_coursePanel;
+    int m_panelCourse = -1;  // course * 18 + hole shown; -1: none
+    int m_mapSize = 0;
+    bool m_panelBeside = false;
+    int m_panelWidth = 0;
+    int m_panelHeight = 0;
+    int m_panelX = 0;
+    int m_panelY = 0;
 };

@@ -13,6 +13,8 @@
 #include "Vtext.h"
 #include "Vector.h"
 
+const char* const Golf::m_courseNames[3] = {"Brambleton Classic", "Dedadu Dodir", "Ruzivavu Zuvid"};
+
 const signed char Golf::m_par[18] = {4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5};
 
 // Per course and hole, in yards of the hole's map: tee x, z; cup x, z; aim x, z.
@@ -71,7 +73,8 @@ Golf::Golf()
 // point back at them: take those trees apart so that they are freed too.
 Golf::~Golf() {
     ref<Vsprite> trees[] = {m_mainMenu, m_perspectiveMenu, m_overheadMenu, m_clubMenu, m_card,
-                            m_infoPanel, m_meterFrame, m_aboutPanel, m_perspective, m_map, m_notice};
+                            m_infoPanel, m_meterFrame, m_aboutPanel, m_perspective, m_map, m_notice,
+                            m_coursePanel};
     for (ref<Vsprite>& tree : trees) {
         if (tree) tree->removeAllStar();
     }
@@ -260,6 +263,7 @@ void Golf::sound(ref<String> name) {
 
 void Golf::soundOn(bool on) {
     m_soundOff = !on;
+    m_soundOffByPlayer = !on;
     if (m_soundItem) mcenter(m_soundItem, String::intern(on ? "Sound: on" : "Sound: off"));
     prefSave();
 }

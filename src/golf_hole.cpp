@@ -60,10 +60,7 @@ void Golf::holeInit0() {
         m_map->removeAll();
         remove(m_map);
     }
-    m_sb->setLength(0);
-    m_sb->append(String::intern(kCoursePrefix[m_course]));
-    m_sb->append(m_holeTerrain[m_hole]);
-    ref<String> name = m_sb->toString();
+    ref<String> name = mapName(m_course, m_hole);
     if (m_terrainName && name->equals(m_terrainName)) {
         m_map->add(m_terrain);
     } else {
@@ -75,6 +72,14 @@ void Golf::holeInit0() {
     m_shotRules->setCup(m_cup->getWx(), m_cup->getWy(), m_cup->getWz());
     holeViewChange(row[4] * 32768, row[5] * 32768);
     placeScenery();
+}
+
+// The map file that holds a hole of a course.
+ref<String> Golf::mapName(int course, int hole) {
+    m_sb->setLength(0);
+    m_sb->append(String::intern(kCoursePrefix[course]));
+    m_sb->append(m_holeTerrain[hole]);
+    return m_sb->toString();
 }
 
 void Golf::createHoleObjects(const int* row) {

@@ -73,7 +73,8 @@ void Golf::readStoredSettings() {
     if (!m_display->prefsRead(String::intern("brambletongolf"), m_prefs)) return;
     sanitizePrefs();
     int flags = prefRead(4);
-    m_soundOff = (flags & 1) != 0;
+    m_soundOffByPlayer = (flags & 1) != 0;
+    m_soundOff = m_soundOffByPlayer;
     m_golferImage = (flags & 2) != 0 ? Picture::Female : Picture::Male;
 }
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-const char* const kCourseNames[3] = {"Brambleton Classic", "Dedadu Dodir", "Ruzivavu Zuvid"};
 const int kBest = 12;  // byte offset of the best rounds, 4 bytes each
 // A hole takes at least one stroke; a round's score shows in three digits,
 // which 18 holes of up to 55 strokes each fill.
@@ -39,11 +38,14 @@ void Golf::prefWrite(int offset, int value) {
     m_prefs[offset + 1] = static_cast<signed char>((value >> 8) & 255);
 }
 
+// Practice leaves the stored round as it was.
 void Golf::prefSave() {
-    prefWrite(0, m_hole);
-    prefWrite(10, m_course);
-    prefWrite(2, m_roundScore);
-    prefWrite(4, (m_soundOff ? 1 : 0) | (m_golferImage == Picture::Female ? 2 : 0));
+    if (!m_practice) {
+        prefWrite(0, m_hole);
+        prefWrite(10, m_course);
+        prefWrite(2, m_roundScore);
+    }
+    prefWrite(4, (m_soundOffByPlayer ? 1 : 0) | (m_golferImage == Picture::Female ? 2 : 0));
     m_display->prefsWrite(String::intern("brambletongolf"), m_prefs);
 }
 
@@ -96,7 +98,7 @@ void Golf::scoreCard() {
     render();
     m_hole += 1;
     if (m_hole == 18) {
-        if (m_roundFromFirstHole) topInsert();
+        if (m_roundFromFirstHole && !m_practice) topInsert();
         m_hole = 0;
         m_roundScore = 0;
         m_roundFromFirstHole = true;
@@ -156,7 +158,7 @@ void Golf::topShow() {
         ref<StringBuffer> b = sbinit(String::intern(""));
         b->append(total);
         b->append('\t');
-        if (course <= 2) b->append(String::intern(kCourseNames[course]));
+        if (course <= 2) b->append(String::intern(m_courseNames[course]));
         panel->addBs(b->toString());
     }
     addCenter(panel);

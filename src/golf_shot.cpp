@@ -107,6 +107,7 @@ void Golf::spoilSwing() {
 void Golf::ballHit() {
     sound(String::intern("hit"));
     m_state = GameState::Flight;
+    m_strokesBeforeShot = m_strokes;
     m_strokes += 1;
     int s = fmul(m_windSpeed, 196836);
     m_phob->m_wind->m_x = fmul(s, fsin(m_windDir));
@@ -217,6 +218,27 @@ void Golf::inWater() {
         holeViewChange();
         overheadSwitch(GameState::Splash);
     }
+    backToShotStart();
+    m_mapBallHeight->setXyi(-1000, -1000);
+    m_state = GameState::Splash;
+}
+
+// Practice: the ball back where the last shot was played from, and the
+// strokes as they were before it, penalties included.
+void Golf::retryShot() {
+    if (!m_practice || m_strokes == 0 || m_state != GameState::Aiming) return;
+    m_strokes = m_strokesBeforeShot;
+    backToShotStart();
+    int x = m_shotFrom->m_x, z = m_shotFrom->m_z;
+    m_ballShadow->setWxyz(x, m_terrain->getHeight(x, z), z);
+    m_mapBall->setXy(x, z);
+    m_mapBallHeight->setXy(x, z);
+    m_perspective->renderTerrain();
+}
+
+// The ball where the last shot began, seen as from the tee when it began
+// there (towards the hole's aiming point), else towards the cup.
+void Golf::backToShotStart() {
     m_ball->setWxyz(m_shotFrom->m_x, m_shotFrom->m_y, m_shotFrom->m_z);
     const int* row = m_holeCoords[m_course * 18 + m_hole];
     if ((m_shotFrom->m_x >> 15) == row[0] && (m_shotFrom->m_z >> 15) == row[1]) {
@@ -224,8 +246,6 @@ void Golf::inWater() {
     } else {
         holeViewChange();
     }
-    m_mapBallHeight->setXyi(-1000, -1000);
-    m_state = GameState::Splash;
 }
 
 void Golf::wind() {

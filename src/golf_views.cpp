@@ -137,6 +137,9 @@ bool Golf::perspectiveKey(char k) {
             menuOff(menu);
             m_state = GameState::MainMenu;
             return true;
+        case Key::Retry:
+            retryShot();
+            return true;
         case Key::Clubs:
             menuOff(menu);
             menuClub();

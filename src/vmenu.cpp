@@ -203,6 +203,12 @@ char Vmenu::key(char code, int px, int py) {
                 m_selected = neighbour(code == Key::Down);
                 select();
                 return Key::None;
+            case Key::Swing:
+            case Key::Space:
+                // '5' (also a controller's A) and Space select like Enter,
+                // unless an entry is theirs, as the 5-iron in the club menu.
+                if (entryWithId(code)) break;
+                [[fallthrough]];
             case Key::Enter:
             case Key::Touch:
                 return m_selected ? static_cast<char>(m_selected->m_id) : Key::None;

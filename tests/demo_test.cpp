@@ -56,9 +56,14 @@ protected:
         close(ready[0]);
         ASSERT_GT(n, 0) << "Xvfb did not start";
         m_display = ":" + std::to_string(atoi(number));
-        m_golf = spawn({GOLF_BINARY, "--demo", "--prefs", (m_dir / "prefs").string(), "--data", GOLF_DATA_DIR},
-                       {"DISPLAY=" + m_display, "SDL_RENDER_DRIVER=software", "ASAN_OPTIONS=detect_leaks=0"},
-                       m_dir / "golf.log");
+    }
+    // The demo, on the given record folder or, without one, on its own.
+    void startDemo(const std::vector<std::string>& options, const std::vector<std::string>& env = {}) {
+        std::vector<std::string> args = {GOLF_BINARY, "--demo", "--data", GOLF_DATA_DIR};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<std::string> all = {"DISPLAY=" + m_display, "SDL_RENDER_DRIVER=software", "ASAN_OPTIONS=detect_leaks=0"};
+        all.insert(all.end(), env.begin(), env.end());
+        m_golf = spawn(args, all, m_dir / "golf.log");
         ASSERT_GT(m_golf, 0);
     }
     void TearDown() override {
@@ -67,6 +72,10 @@ protected:
     }
 
     // The stored record, or nothing while there is none.
+    std::vector<unsigned char> record(const fs::path& folder) {
+        std::ifstream in(folder / "brambletongolf", std::ios::binary);
+        return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
+    }
     std::vector<unsigned char> record() {
         std::ifstream in(m_dir / "prefs" / "brambletongolf", std::ios::binary);
         return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
@@ -95,6 +104,7 @@ protected:
 };
 
 TEST_F(DemoTest, PlaysByItselfAndHandsOverOnAClick) {
+    startDemo({"--prefs", (m_dir / "prefs").string()});
     // The demo chose "New Game" and a course: the new round is stored.
     ASSERT_TRUE(recordWhen(120, [](const std::vector<unsigned char>& r) { return r.size() == 40; })) << log();
     // Without an audio device the game has turned its sounds off by itself.
@@ -111,6 +121,38 @@ TEST_F(DemoTest, PlaysByItselfAndHandsOverOnAClick) {
         switched = recordWhen(3, toggled);
     }
     EXPECT_TRUE(switched) << "the player never got the main menu\n" << log();
+}
+
+// Without --prefs the demo plays on a record of its own in a temporary
+// folder: the player's stored round stays byte for byte while the demo
+// starts rounds, and that record is gone once the game has ended.
+TEST_F(DemoTest, LeavesThePlayersRecordAlone) {
+    fs::path game = m_dir / "data-home" / "Brambleton" / "Golf";
+    fs::create_directories(game);
+    fs::create_directories(m_dir / "tmp");
+    std::vector<unsigned char> stored(40, 0);
+    stored[0] = 17;  // hole 18 next, 60 strokes, a best round of 75
+    stored[2] = 60;
+    stored[12] = 75;
+    std::ofstream(game / "brambletongolf", std::ios::binary).write(reinterpret_cast<const char*>(stored.data()), 40);
+    startDemo({}, {"HOME=" + (m_dir / "home").string(), "XDG_DATA_HOME=" + (m_dir / "data-home").string(),
+                   "TMPDIR=" + (m_dir / "tmp").string()});
+    // The demo's own record appears once it has chosen a course.
+    auto own = [this]() {
+        for (const auto& e : fs::directory_iterator(m_dir / "tmp")) {
+            if (record(e.path()).size() == 40) return true;
+        }
+        return false;
+    };
+    bool started = false;
+    for (int i = 0; i < 1200 && !started; i++, pause(100)) started = own();
+    ASSERT_TRUE(started) << log();
+    EXPECT_EQ(record(game), stored);
+    stop(m_golf);
+    m_golf = -1;
+    EXPECT_EQ(record(game), stored);
+    // (The sound system may leave folders of its own there.)
+    EXPECT_FALSE(own()) << log();
 }
 
 }  // namespace

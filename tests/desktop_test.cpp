@@ -465,7 +465,7 @@ protected:
 };
 
 // From the main menu: the down arrow moves its highlight; a click at window
-// pixel (480, 388), which is game pixel (240, 194) at scale 2, opens Help
+// pixel (480, 354), which is game pixel (240, 177) at scale 2, opens Help
 // over most of the screen; a 640 x 480 window turns the screen to 320 x 240;
 // F11 goes full screen on the 1280 x 1024 display (640 x 512) and back; and
 // SIGTERM, the desktop's way to close a program, ends the game cleanly.
@@ -483,7 +483,7 @@ TEST_F(DesktopWindow, AnswersKeysClicksResizingAndFullScreen) {
     Rgb moved = shotWhen([&menu](const Rgb& img) { return differing(menu, img) > 0; });
     EXPECT_GT(differing(menu, moved), 0) << "the key did not reach the game";
 
-    xdotool("mousemove --window " + m_window + " 480 388 click 1");
+    xdotool("mousemove --window " + m_window + " 480 354 click 1");
     Rgb help = shotWhen([&moved](const Rgb& img) { return differing(moved, img) > 480 * 320 / 4; });
     EXPECT_GT(differing(moved, help), 480 * 320 / 4) << "the click did not open Help";
 

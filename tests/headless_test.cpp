@@ -411,3 +411,38 @@ TEST_F(GolfRun, MalformedScriptStopsBeforeTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quit in the main menu ends the run cleanly before its script does: the
+// later screenshot is never taken.
+TEST_F(GolfRun, QuitFromTheMainMenuEndsTheRunBeforeItsScript) {
+    ASSERT_EQ(golf("at 1000 key Q\nat 5000 shot late.png\nat 6000 end\n", "q"), 0) << m_output;
+    EXPECT_FALSE(fs::exists(m_dir / "q/late.png"));
+    EXPECT_TRUE(fs::exists(m_dir / "prefs/brambletongolf"));
+}
+
+// The computer golfer plays on a record of its own, in a temporary folder
+// removed at the end: the player's round and best rounds stay byte for byte.
+TEST_F(GolfRun, AutoplayLeavesThePlayersRecordAlone) {
+    fs::path game = m_dir / "data-home" / "Brambleton" / "Golf";
+    fs::create_directories(game);
+    fs::create_directories(m_dir / "tmp");
+    std::string record(40, '\0');
+    record[0] = 17;  // hole 18 next, 60 strokes, best rounds 75 and 80
+    record[2] = 60;
+    record[12] = 75;
+    record[16] = 80;
+    std::ofstream(game / "brambletongolf", std::ios::binary) << record;
+    std::string command = "HOME=" + (m_dir / "home").string() + " XDG_DATA_HOME=" + (m_dir / "data-home").string() +
+                          " TMPDIR=" + (m_dir / "tmp").string() + " " + GOLF_BINARY +
+                          " --headless --autoplay --holes 18 --data " + GOLF_DATA_DIR + " > " +
+                          (m_dir / "out.txt").string() + " 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(game / "brambletongolf", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), record);
+    EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
+}
+
+}  // namespace

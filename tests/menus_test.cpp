@@ -202,7 +202,7 @@ TEST_F(MenusTest, FirstStartShowsTheTitleThenTheMainMenuWithoutResume) {
     EXPECT_EQ(m_game->m_state, 9);
     EXPECT_TRUE(m_game->m_mainMenu->isLinked());
     EXPECT_FALSE(m_game->m_canResume);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NSTHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'N');
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: on");
     EXPECT_EQ(m_game->m_golferImage, 32);
@@ -344,7 +344,7 @@ TEST_F(MenusTest, ReturningToTheMainMenuFromAHoleContinuesIt) {
         "at 20000 key 9\n"
         "at 20500 end\n");
     ASSERT_EQ(m_game->m_state, 9);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     int x = m_game->m_ball->getWx(), z = m_game->m_ball->getWz();
     ASSERT_EQ(m_game->m_strokes, 1);
@@ -412,7 +412,7 @@ TEST_F(MenusTest, SettingsSurviveARestartAndARemappedKeyWorksUntilDefaults) {
 TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
     store(Record(7, 30, 2, 3));
     play("at 1500 end\n");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     EXPECT_TRUE(m_game->m_soundOff);
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: off");
@@ -421,17 +421,19 @@ TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
     EXPECT_STREQ(m_game->m_terrainName->c_str(), "c2_holes_7-9");
 }
 
-// Help opened and closed on a first start offers "Resume", which continues
-// the hole set up behind the menu.
-TEST_F(MenusTest, ResumeAppearsAfterHelpOnAFirstStart) {
-    play("at 1000 key H\nat 1300 key 9\nat 1600 end\n");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHA");
+// On a first start no round exists: neither Help nor a new screen size
+// brings "Resume", and its key resumes nothing. A round started with the
+// first hole named offers it.
+TEST_F(MenusTest, ResumeOnlyForARoundThatExists) {
+    for (const char* detour : {"at 1000 key H\nat 1300 key 9\n", "at 1000 resize 320 480\n"}) {
+        play(std::string(detour) + "at 1600 key R\nat 2000 end\n");
+        EXPECT_EQ(keys(m_game->m_mainMenu), "NSTHAQ") << detour;
+        EXPECT_EQ(m_game->m_state, 9) << detour;
+        EXPECT_TRUE(m_game->m_mainMenu->isLinked()) << detour;
+    }
+    play("at 1000 key 9\nat 1500 end\n", 480, 320, 1, 4);
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
-    play("at 1000 key H\nat 1300 key 9\nat 1600 key R\nat 2000 end\n");
-    EXPECT_EQ(m_game->m_state, 6);
-    EXPECT_EQ(m_game->m_hole, 0);
-    EXPECT_EQ(m_game->m_course, 0);
-    EXPECT_FALSE(m_game->m_mainMenu->isLinked());
 }
 
 TEST_F(MenusTest, EighteenthHoleEntersTheBestRoundsAndTheNextCourseFollows) {
@@ -513,7 +515,8 @@ TEST_F(MenusTest, DamagedRecordFallsBackToTheDefaults) {
         EXPECT_EQ(m_game->m_course, c.course) << c.what;
         EXPECT_EQ(m_game->m_soundOff, c.soundOff) << c.what;
         EXPECT_EQ(m_game->m_golferImage, c.golfer) << c.what;
-        EXPECT_EQ(m_game->m_state, 6) << c.what;
+        // A record left with no round offers none to resume.
+        EXPECT_EQ(m_game->m_state, c.hole != 0 || c.score != 0 ? 6 : 9) << c.what;
         std::vector<std::pair<int, int>> best = c.best;
         best.resize(7, {0, 0});
         EXPECT_EQ(bestRounds(m_game->m_prefs), best) << c.what;
@@ -682,6 +685,108 @@ TEST_F(MenusTest, EveryScreenIsDrawnAtEverySize) {
             EXPECT_NE(bytes, before) << size << " " << name;
             before = bytes;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Quit and Escape on the main menu end the run (before the script does)
+// with the record saved, at once when no round exists; while one does they
+// ask first: "Keep playing" (also Escape) goes back to the menu.
+TEST_F(MenusTest, QuitEndsTheGameAndAsksFirstWhileARoundIsOn) {
+    struct Case {
+        const char* what;
+        std::string script;
+        int course;  // -1: the title screen first
+        bool ends;
+    } cases[] = {
+        {"Quit on a first start", "at 1000 key Q\n", -1, true},
+        {"Escape on a first start", "at 1000 key escape\n", -1, true},
+        {"Quit in a round, confirmed", "at 1000 key 9\nat 1500 key Q\nat 1800 key Q\n", 0, true},
+        {"Quit in a round, kept", "at 1000 key 9\nat 1500 key Q\nat 1800 key B\n", 0, false},
+        {"Escape in a round, confirmed", "at 1000 key 9\nat 1500 key escape\nat 1800 key up\nat 2000 key enter\n", 0, true},
+        {"Escape in a round, kept", "at 1000 key 9\nat 1500 key escape\nat 1800 key enter\n", 0, false},
+        {"Escape in a round, Escape", "at 1000 key 9\nat 1500 key escape\nat 1800 key escape\n", 0, false},
+    };
+    for (const Case& c : cases) {
+        int64_t last = 0;
+        m_probe = [&last](ProbeGolf&, int64_t t) { last = t; };
+        play(c.script + "at 30000 end\n", 480, 320, c.course, 3);
+        // The script's end stops the game too, but only at 30 s.
+        EXPECT_EQ(last < 3000, c.ends) << c.what << " last " << last << " state " << m_game->m_state;
+        if (c.ends) {
+            EXPECT_EQ(word(stored(), 0), c.course < 0 ? 0 : 3) << c.what;
+        } else {
+            EXPECT_EQ(m_game->m_state, 9) << c.what;
+            EXPECT_TRUE(m_game->m_mainMenu->isLinked()) << c.what;
+        }
+    }
+}
+
+// Practice plays the chosen hole with every shot free to play again, and
+// leaves the stored round and the best rounds as they were, byte for byte,
+// even when it holes out on the 18th.
+TEST_F(MenusTest, PracticePlaysAnyHoleAndLeavesTheRecordAlone) {
+    Record kept(7, 30, 1, 0, {{75, 0}, {80, 2}});
+    store(kept);
+    Array<signed char> before = stored();
+    // New Game, Practice, hole 2, 1, then 18 (left wraps), Ruzivavu Zuvid.
+    const std::string hole18 = "at 1000 key N\nat 1300 key T\nat 1500 key O\nat 1600 key left\nat 1700 key left\nat 1800 key 3\n";
+    play(hole18 + "at 2500 key 9\nat 3000 end\n");
+    EXPECT_EQ(m_game->m_state, 9);
+    EXPECT_TRUE(m_game->m_practice);
+    EXPECT_EQ(m_game->m_course, 2);
+    EXPECT_EQ(m_game->m_hole, 17);
+    EXPECT_STREQ(m_game->m_terrainName->c_str(), "c2_holes_16-18");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRYSTHAQ");
+    m_puttAfter = 0;
+    play(hole18 + "at 3000 key 5\nat 3300 key 5\nat 9000 key 5\nat 9500 key enter\nat 10000 key 9\nat 10500 key Q\nat 10800 key Q\nat 12000 end\n");
+    Array<signed char> after = stored();
+    EXPECT_EQ(std::vector<signed char>(after.a, after.a + 40), std::vector<signed char>(before.a, before.a + 40));
+}
+
+// A retry puts the ball back where the shot was played and takes the
+// stroke back; outside practice the key does nothing.
+TEST_F(MenusTest, RetryTakesTheLastShotBackInPracticeOnly) {
+    for (bool practice : {true, false}) {
+        std::string start = practice ? "at 1000 key N\nat 1300 key T\nat 1600 key 1\n" : "at 1000 key N\nat 1300 key 1\n";
+        play(start + "at 2500 key 5\nat 3500 key 5\nat 20000 end\n");
+        ASSERT_EQ(m_game->m_strokes, 1) << practice;
+        int x = m_game->m_ball->getWx(), z = m_game->m_ball->getWz();
+        play(start + "at 2500 key 5\nat 3500 key 5\nat 20000 key Y\nat 21000 end\n");
+        EXPECT_EQ(m_game->m_state, 6) << practice;
+        EXPECT_EQ(m_game->m_strokes, practice ? 0 : 1) << practice;
+        bool onTee = m_game->m_ball->getWx() >> 15 == Golf::m_holeCoords[0][0] &&
+                     m_game->m_ball->getWz() >> 15 == Golf::m_holeCoords[0][1];
+        EXPECT_EQ(onTee, practice) << practice;
+        if (!practice) EXPECT_EQ(m_game->m_ball->getWx(), x);
+        if (!practice) EXPECT_EQ(m_game->m_ball->getWz(), z);
+    }
+}
+
+// Without a sound output the game plays silently, but the player's choice
+// stays the stored one: a machine with sound plays them again.
+TEST_F(MenusTest, SilenceWithoutASoundDeviceIsNotStored) {
+    store(Record(0, 0, 0));
+    SoundPlayer* output = Vdisplay::m_player;
+    Vdisplay::m_player = nullptr;
+    play("at 1000 key N\nat 1300 key 1\nat 2500 key 5\nat 3500 key 5\nat 8000 end\n");
+    Vdisplay::m_player = output;
+    EXPECT_TRUE(m_game->m_soundOff);
+    EXPECT_EQ(word(stored(), 4) & 1, 0);
+}
+
+// Every key that selects selects in the title menus: '5' (a controller's A),
+// Enter and Space open the highlighted New Game, and choose a course.
+TEST_F(MenusTest, FiveEnterAndSpaceSelectInTheMenus) {
+    for (const char* k : {"5", "enter", "space"}) {
+        store(Record(0, 0, 0));
+        play(std::string("at 1000 key ") + k + "\nat 1300 key down\nat 1500 key " + k + "\nat 3000 end\n");
+        EXPECT_EQ(m_game->m_state, 6) << k;
+        EXPECT_EQ(m_game->m_course, 1) << k;
+        EXPECT_FALSE(m_game->m_practice) << k;
     }
 }
 

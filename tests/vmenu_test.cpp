@@ -98,6 +98,8 @@ TEST_F(MenuTest, KeysMoveWrapConfirmAndToggle) {
         {{4, 4, 4}, 0, "N:+--"},  // down from the last wraps to the first
         {{4, 10}, 'R', "R:-+-"},
         {{5}, 'N', "N:+--"},  // a touch without a position confirms
+        {{4, '5'}, 'R', "R:-+-"},  // '5' and Space select as Enter does
+        {{4, ' '}, 'R', "R:-+-"},
         {{3, 1}, 'S', "S:--+"},  // left on "Sound: on" toggles it
         {{2}, 2, "N:+--"},  // right on "New Game" is no choice
         {{'R'}, 'R', "R:-+-"},  // shortcut

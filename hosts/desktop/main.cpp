@@ -1,6 +1,7 @@
 // Brambleton Golf: options, then the desktop window or the headless host.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "HeadlessStart.h"
 #include "Host.h"
 #include "HostOptions.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -29,13 +31,19 @@ std::string dataFolder(const HostOptions& options) {
     return program + "data";
 }
 
-// The folder the user names, else the user's data folder for the game.
-bool prefsFolder(const HostOptions& options, std::string& folder) {
+// The folder the user names, else the game's own record when it plays
+// itself, else the user's data folder for the game.
+bool prefsFolder(const HostOptions& options, const ScratchFolder* ownRecord, std::string& folder) {
     if (!options.m_prefs.empty()) {
         folder = options.m_prefs;
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         return isFolder(folder);
+    }
+    if (ownRecord) {
+        folder = ownRecord->path();
+        if (folder.empty()) fprintf(stderr, "golf: cannot make a temporary folder for the preferences (use --prefs DIR)\n");
+        return !folder.empty();
     }
     folder = DesktopFolders::gameFolder();
     if (folder.empty()) {
@@ -59,14 +67,14 @@ bool dataFilesWhole(const std::string& folder) {
 
 // The folders and the first hole of the options; false (with a message)
 // when a folder or a data file is missing.
-bool startSettings(const HostOptions& options, StartSettings& settings) {
+bool startSettings(const HostOptions& options, const ScratchFolder* ownRecord, StartSettings& settings) {
     settings.m_data = dataFolder(options);
     if (!isFolder(settings.m_data)) {
         fprintf(stderr, "golf: the data folder %s does not exist (use --data DIR)\n", settings.m_data.c_str());
         return false;
     }
     if (!dataFilesWhole(settings.m_data)) return false;
-    if (!prefsFolder(options, settings.m_prefs)) {
+    if (!prefsFolder(options, ownRecord, settings.m_prefs)) {
         if (!settings.m_prefs.empty()) {
             fprintf(stderr, "golf: cannot make the folder %s for the preferences (use --prefs DIR)\n",
                     settings.m_prefs.c_str());
@@ -101,7 +109,11 @@ int main(int argc, char** argv) {
         std::string folder = dataFolder(options);
         return DataManifest::verify(folder, stdout) == 0 ? 0 : 1;
     }
+    // A demo and the computer golfer play on a record of their own, removed
+    // when main returns: the player's round and best rounds are not theirs.
+    std::optional<ScratchFolder> ownRecord;
+    if (options.m_prefs.empty() && (options.m_demo || options.m_autoplay)) ownRecord.emplace("brambleton-golf");
     StartSettings settings;
-    if (!startSettings(options, settings)) return 1;
+    if (!startSettings(options, ownRecord ? &*ownRecord : nullptr, settings)) return 1;
     return options.m_headless ? HeadlessStart::run(options, settings) : DesktopStart::run(options, settings);
 }
