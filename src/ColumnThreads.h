@@ -40,7 +40,7 @@ private:
     int m_generation = 0;  // of the job
     int m_busy = 0;        // threads at the job besides the caller
     bool m_stop = false;
-    // The next chunk to take, on a cache line of its own.
+    // The next chunk to take, on a cache line of its own: the last member,
+    // aligned, so the object ends with the line.
     alignas(64) std::atomic<int> m_next{0};
-    char m_pad[64 - sizeof(std::atomic<int>)] = {};
 };

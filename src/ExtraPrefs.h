@@ -44,8 +44,8 @@ public:
 
     // The record's bytes, and back; bytes of another length or version
     // give the defaults (false).
-    void encode(Array<signed char> bytes) const;
-    bool decode(Array<signed char> bytes);
+    void encode(Array<signed char>& bytes) const;
+    bool decode(Array<signed char>& bytes);
     void setDefaults();
     void setDefaultKeys();
 

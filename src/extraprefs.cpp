@@ -79,7 +79,7 @@ const char* ExtraPrefs::keyName(char code) {
     }
 }
 
-void ExtraPrefs::encode(Array<signed char> bytes) const {
+void ExtraPrefs::encode(Array<signed char>& bytes) const {
     if (bytes.length != kSize) return;
     memset(bytes.a, 0, kSize);
     bytes.a[kVersionAt] = kVersion;
@@ -91,7 +91,7 @@ void ExtraPrefs::encode(Array<signed char> bytes) const {
 }
 
 // The keys are kept only when each is a keyboard key no other action has.
-bool ExtraPrefs::decode(Array<signed char> bytes) {
+bool ExtraPrefs::decode(Array<signed char>& bytes) {
     setDefaults();
     if (bytes.length != kSize || bytes.a[kVersionAt] != kVersion) return false;
     m_effectsVolume = bounded(bytes.a[kEffectsAt], 0, SoundPlayer::kMaxVolume, SoundPlayer::kMaxVolume);
