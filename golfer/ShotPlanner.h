@@ -7,6 +7,8 @@
 // 16.16, as in the game.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "GameCodes.h"
@@ -64,7 +66,7 @@ private:
     double costOf(const ShotResult& r) const;
     double strokesFrom(int x, int z) const;
     Shot evaluate(int club, int keys, int steps);
-    double expectedCost(const Shot& s, const std::vector<HandError>& spread);
+    double expectedCost(const Shot& s, const std::vector<HandError>& spread, double enough = 1e300);
     std::vector<int> candidateClubs(double yards, Ground lie) const;
     std::vector<int> aimCentres() const;
     int keysTowards(int x, int z) const;
@@ -82,4 +84,7 @@ private:
     int m_windX = 0, m_windZ = 0;
     int m_lastDistAtLaunch = 0;
     double m_strokesFromHere = 0;
+    // The shots taken from this situation, by club, aim keys and meter
+    // frames: the grid, the refinement and the spreads ask for many twice.
+    std::unordered_map<int64_t, Shot> m_evaluated;
 };

@@ -47,6 +47,7 @@ void ShotPlanner::look() {
     m_lastDistAtLaunch = g.m_shotRules->m_lastDist;
     m_rules->setCup(m_cupX, m_cupY, m_cupZ);
     m_strokesFromHere = strokesFrom(m_fromX, m_fromZ);
+    m_evaluated.clear();
 }
 
 // The private ball starts as the game's will: the contact of the last shot
@@ -136,12 +137,16 @@ double ShotPlanner::costOf(const ShotResult& r) const {
 }
 
 Shot ShotPlanner::evaluate(int club, int keys, int steps) {
+    int64_t key = (int64_t(club) << 40) | (int64_t(keys & 0xFFFFF) << 20) | (steps & 0xFFFFF);
+    auto known = m_evaluated.find(key);
+    if (known != m_evaluated.end()) return known->second;
     Shot s;
     s.m_club = club;
     s.m_aimKeys = keys;
     s.m_steps = steps;
     s.m_result = predict(club, m_aim + keys * kAimKey, ShotRules::meterReading(club, steps));
     s.m_cost = costOf(s.m_result);
+    m_evaluated.emplace(key, s);
     return s;
 }
 
@@ -177,8 +182,9 @@ std::vector<int> ShotPlanner::aimCentres() const {
     return centres;
 }
 
-// The cost over the player's spread of shots.
-double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& spread) {
+// The cost over the player's spread of shots. No shot costs less than
+// nothing, so once the sum reaches `enough` it is returned as it stands.
+double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& spread, double enough) {
     if (spread.empty()) return s.m_cost;
     double cost = 0;
     int full = ShotRules::fullSteps(s.m_club);
@@ -186,6 +192,7 @@ double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& sp
         int steps = std::clamp(s.m_steps + e.m_frames, 1, full);
         bool same = steps == s.m_steps && e.m_keys == 0;
         cost += e.m_chance * (same ? s.m_cost : evaluate(s.m_club, s.m_aimKeys + e.m_keys, steps).m_cost);
+        if (cost >= enough) break;
     }
     return cost;
 }
@@ -201,7 +208,7 @@ Shot ShotPlanner::refine(Shot best, const std::vector<HandError>& spread) {
             int steps = best.m_steps + m[1];
             if (steps < 1 || steps > full) continue;
             Shot s = evaluate(best.m_club, best.m_aimKeys + m[0], steps);
-            s.m_cost = expectedCost(s, spread);
+            s.m_cost = expectedCost(s, spread, best.m_cost - 1e-9);
             if (s.m_cost < best.m_cost - 1e-9) {
                 best = s;
                 better = true;
