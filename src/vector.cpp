@@ -50,7 +50,7 @@ void Vector::normalize() {
         m_x = m_y = m_z = 0;
         return;
     }
-    multiply(static_cast<int>((int64_t(1) << 30) / m));
+    multiply((1 << 30) / m);  // 32768 / m in 17.15, as a 32-bit division
 }
 
 void Vector::print(ref<String>) {}
