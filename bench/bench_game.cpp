@@ -6,12 +6,15 @@
 // - a camera swing: the aim turned 1100 units (12 degrees), past the 1024
 //   after which the camera follows, so the ground is ray-cast again and
 //   wiped onto the screen;
-// - the next hole set up on a map not loaded yet (holes 1 and 4 in turn).
+// - the next hole set up on a map not loaded yet (holes 1 and 4 in turn);
+// - the computer golfer's plan of the drive: the grid of shots forecast on
+//   its threads, then the best few refined for a player's spread.
 // Uses the build's data folder.
 #include <benchmark/benchmark.h>
 
 #include "Golf.h"
 #include "Host.h"
+#include "ShotPlanner.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vmenu.h"
@@ -47,14 +50,19 @@ ref<Golf> gameOnTee(int w, int h) {
     return g;
 }
 
-// A drive at three quarters of the meter from the tee; the frame that turns
-// the camera behind the ball is drawn before the flight starts.
-void drive(Golf& g) {
+// The ball on the first tee, the camera behind it.
+void onTee(Golf& g) {
     const int* row = Golf::m_holeCoords[0];
     int x = row[0] << 15, z = row[1] << 15;
     g.m_ball->setWxyz(x, g.m_terrain->getHeight(x, z), z);
     g.m_strokes = 0;
     g.holeViewChange();
+}
+
+// A drive at three quarters of the meter from the tee; the frame that turns
+// the camera behind the ball is drawn before the flight starts.
+void drive(Golf& g) {
+    onTee(g);
     g.m_power = 4915200;
     g.ballHit();
     g.render();
@@ -101,5 +109,17 @@ void BM_NextHoleOnANewMap(benchmark::State& state) {
     g->removeAllStar();
 }
 BENCHMARK(BM_NextHoleOnANewMap)->Unit(benchmark::kMillisecond);
+
+void BM_PlanTheDrive(benchmark::State& state) {
+    ref<Golf> g = gameOnTee(480, 320);
+    onTee(*g);
+    ShotPlanner planner(*g);
+    // Half the swings as planned, the others a couple of meter frames or an aim key off.
+    std::vector<HandError> spread = {{0, 0, 0.5}, {-2, 0, 0.15}, {2, 0, 0.15}, {0, -1, 0.1}, {0, 1, 0.1}};
+    for (auto _ : state) benchmark::DoNotOptimize(planner.plan(spread, spread));
+    state.counters["forecasts"] = benchmark::Counter(static_cast<double>(planner.predictions()), benchmark::Counter::kAvgIterations);
+    g->removeAllStar();
+}
+BENCHMARK(BM_PlanTheDrive)->Unit(benchmark::kMillisecond);
 
 }  // namespace
