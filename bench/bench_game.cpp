@@ -6,49 +6,22 @@
 // - a camera swing: the aim turned 1100 units (12 degrees), past the 1024
 //   after which the camera follows, so the ground is ray-cast again and
 //   wiped onto the screen;
-// - the next hole set up on a map not loaded yet (holes 1 and 4 in turn);
+// - the next hole set up on a map not loaded yet (holes 1 and 4 in turn)
+//   and wiped onto the screen;
 // - the computer golfer's plan of the drive: the grid of shots forecast on
 //   its threads, then the best few refined for a player's spread.
 // Uses the build's data folder.
 #include <benchmark/benchmark.h>
 
-#include "Golf.h"
-#include "Host.h"
+#include "GameOnTee.h"
 #include "ShotPlanner.h"
-#include "Vdisplay.h"
-#include "Vilib.h"
-#include "Vmenu.h"
 #include "VpolyTerrain.h"
 
 namespace {
 
+using bench_game::gameOnTee;
+
 const int kFlightFrames = 62;  // two seconds at 32 ms a frame
-
-// The wipes and frame pacing wait; here a wait only moves the clock on.
-class NoWaitClock : public Vclock {
-public:
-    int64_t nowMs() override { return m_now; }
-    void sleepMs(int ms) override { m_now += ms; }
-    int64_t m_now = 1000000;
-};
-NoWaitClock g_clock;
-
-// The game as the main loop leaves it on the first tee, without the menus.
-ref<Golf> gameOnTee(int w, int h) {
-    InputStream::m_resourceDir = GOLF_DATA_DIR;
-    Vclock::m_current = &g_clock;
-    ref<Golf> g = new Golf();
-    g->init(new Vdisplay());
-    g->setWidthHeight(w, h);
-    g->m_images = new Vilib(g->m_display, String::intern("golf"), 0);
-    g->menuMake();
-    g->sizeInit();
-    g->holeInit0();
-    g->menuShow(g->m_perspectiveMenu);
-    g->m_soundOff = true;
-    g->render();
-    return g;
-}
 
 // The ball on the first tee, the camera behind it.
 void onTee(Golf& g) {
@@ -97,18 +70,18 @@ void BM_CameraSwing(benchmark::State& state) {
     }
     g->removeAllStar();
 }
-BENCHMARK(BM_CameraSwing)->Args({480, 320})->Args({960, 640})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraSwing)->Args({480, 320})->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 void BM_NextHoleOnANewMap(benchmark::State& state) {
-    ref<Golf> g = gameOnTee(480, 320);
+    ref<Golf> g = gameOnTee(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         g->m_hole = g->m_hole == 0 ? 3 : 0;
-        g->holeInit0();
+        g->holeInit();
         g->render();
     }
     g->removeAllStar();
 }
-BENCHMARK(BM_NextHoleOnANewMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextHoleOnANewMap)->Args({480, 320})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 void BM_PlanTheDrive(benchmark::State& state) {
     ref<Golf> g = gameOnTee(480, 320);

@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 
 #include "DataFolder.h"
 #include "DemoMap.h"
+#include "StackedShapes.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
 #include "Vpicture.h"
@@ -78,6 +80,48 @@ void BM_readMap(benchmark::State& state) {
     for (auto _ : state) reader->make(terrain, String::intern("c0_holes_1-3"), 512, 512, 17000, 48, 0);
 }
 BENCHMARK(BM_readMap)->Unit(benchmark::kMillisecond);
+
+// Every map of the three courses in the build's data folder, read one after
+// another as the game reads them.
+void BM_readCourseMaps(benchmark::State& state) {
+    InputStream::m_resourceDir = GOLF_DATA_DIR;
+    ref<Vswf> reader = new Vswf();
+    ref<VpolyTerrain> terrain = new VpolyTerrain();
+    const char* holes[] = {"1-3", "4-6", "7-9", "10-12", "13-15", "16-18"};
+    int64_t crossings = 0;
+    for (auto _ : state) {
+        crossings = 0;
+        for (int course = 0; course < 3; course++) {
+            for (const char* h : holes) {
+                std::string name = "c" + std::to_string(course) + "_holes_" + h;
+                reader->make(terrain, String::intern(name.c_str()), 512, 512, 17000, 48, 0);
+                crossings += terrain->m_rowStart[512];
+            }
+        }
+    }
+    state.counters["crossings"] = static_cast<double>(crossings);
+}
+BENCHMARK(BM_readCourseMaps)->Unit(benchmark::kMillisecond);
+
+// A hostile map of overlapping rectangles, hundreds to thousands of crossings
+// a row: up to 400 shapes the table takes them all, from 1000 on the map is
+// refused after counting its crossings.
+void BM_readStackedShapes(benchmark::State& state) {
+    test_support::DataFolder dir("golf-stacked");
+    dir.write("stacked", swf::stackedShapes(static_cast<int>(state.range(0))));
+    ref<Vswf> reader = new Vswf();
+    ref<VpolyTerrain> terrain = new VpolyTerrain();
+    for (auto _ : state) reader->make(terrain, String::intern("stacked"), 512, 512, 17000, 48, 0);
+    state.counters["crossings"] = terrain->m_rowStart[512];
+}
+BENCHMARK(BM_readStackedShapes)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_makeHeight(benchmark::State& state) {
     ref<VpolyTerrain> terrain = loadedMap();

@@ -1,6 +1,8 @@
 // The perspective view and the ball: a full ground render at three screen
 // sizes (median frame over a 360-degree camera sweep, one thread and all
-// cores), projecting and drawing 20 objects over the copied ground, and one
+// cores) with a fixed 380-row ground band, the same in the game's own view
+// on the first tee at four sizes and thread counts, and under a load on
+// every processor; projecting and drawing 20 objects over the copied ground, and one
 // second of a drive's flight through Vphob::step.
 //
 // Uses the course map c0_holes_1-3 and the image library "golf" of the
@@ -12,6 +14,10 @@
 #include <filesystem>
 #include <vector>
 
+#include <atomic>
+#include <thread>
+
+#include "GameOnTee.h"
 #include "TerrainFixture.h"
 #include "Vdisplay.h"
 #include "Vphob.h"
@@ -68,12 +74,17 @@ ref<Vterrain> makeView(int w, int h) {
     return v;
 }
 
-// Each iteration renders one frame per heading of a full turn; the counter
-// median_ms is the median frame.
-void sweep(benchmark::State& state, int threads) {
+// The median of frame times in milliseconds (reordering them).
+double median(std::vector<double>& frames) {
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    return frames[frames.size() / 2];
+}
+
+// Each iteration renders one frame of view v per heading of a full turn;
+// the counter median_ms is the median frame.
+void sweepView(benchmark::State& state, Vterrain* v, int threads) {
     int saved = Vterrain::m_threads;
     Vterrain::m_threads = threads;
-    ref<Vterrain> v = makeView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<double> frames;
     for (auto _ : state) {
         for (int i = 0; i < SWEEP; i++) {
@@ -85,10 +96,20 @@ void sweep(benchmark::State& state, int threads) {
         }
         benchmark::DoNotOptimize(v->m_pixels.a);
     }
-    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["median_ms"] = median(frames);
+    state.counters["threads"] = threads;
     state.SetItemsProcessed(state.iterations() * SWEEP);
     Vterrain::m_threads = saved;
+}
+
+void sweep(benchmark::State& state, int threads) {
+    ref<Vterrain> v = makeView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    sweepView(state, v.get(), threads);
+}
+
+// Threads asked for in argument 2: 0 for the game's default count.
+int threadsAsked(const benchmark::State& state) {
+    return state.range(2) ? static_cast<int>(state.range(2)) : Vterrain::m_threads;
 }
 
 void BM_drawTerrain(benchmark::State& state) { sweep(state, 1); }
@@ -96,15 +117,62 @@ BENCHMARK(BM_drawTerrain)->Args({480, 320})->Args({960, 640})->Args({1920, 1080}
 
 // Two threads, and as many as the game takes by default (the counter threads).
 void BM_drawTerrainThreads(benchmark::State& state) {
-    int threads = state.range(2) ? static_cast<int>(state.range(2)) : Vterrain::m_threads;
-    sweep(state, threads);
-    state.counters["threads"] = threads;
+    sweep(state, threadsAsked(state));
 }
 BENCHMARK(BM_drawTerrainThreads)
     ->ArgsProduct({{480}, {320}, {2, 0}})
     ->ArgsProduct({{960}, {640}, {2, 0}})
     ->ArgsProduct({{1920}, {1080}, {2, 0}})
     ->Unit(benchmark::kMillisecond);
+
+// The ground of the game's own perspective view on the first tee, with the
+// horizon, eye height and objects the game sets at that size: most of the
+// screen is ground.
+void BM_gameView(benchmark::State& state) {
+    ref<Golf> g = bench_game::gameOnTee(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    sweepView(state, g->m_perspective.get(), threadsAsked(state));
+    g->removeAllStar();
+}
+BENCHMARK(BM_gameView)
+    ->ArgsProduct({{480}, {320}, {1, 2, 4, 8, 0}})
+    ->ArgsProduct({{960}, {640}, {1, 2, 4, 8, 0}})
+    ->ArgsProduct({{1920}, {1080}, {1, 2, 4, 8, 0}})
+    ->ArgsProduct({{2560}, {1440}, {1, 2, 4, 8, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same view at 1920x1080 with all threads while every processor is
+// busy with other work: the counter p99_over_median is the 99th percentile
+// frame over the median one.
+void BM_gameViewUnderLoad(benchmark::State& state) {
+    ref<Golf> g = bench_game::gameOnTee(1920, 1080);
+    Vterrain* v = g->m_perspective.get();
+    std::atomic<bool> stop(false);
+    std::vector<std::thread> load;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); i++) {
+        load.emplace_back([&stop] {
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+    }
+    std::vector<double> frames;
+    int heading = 0;
+    for (auto _ : state) {
+        v->setHeading(heading += 32768 / SWEEP);
+        v->m_dirty = true;
+        auto start = std::chrono::steady_clock::now();
+        v->renderTerrain();
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    stop = true;
+    for (std::thread& t : load) t.join();
+    std::sort(frames.begin(), frames.end());
+    double mid = frames[frames.size() / 2], p99 = frames[frames.size() * 99 / 100];
+    state.counters["median_ms"] = mid;
+    state.counters["p99_ms"] = p99;
+    state.counters["p99_over_median"] = p99 / mid;
+    g->removeAllStar();
+}
+BENCHMARK(BM_gameViewUnderLoad)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 // 20 objects on the ground ahead, re-projected and drawn over the copied ground each frame.
 void BM_sprites(benchmark::State& state) {

@@ -59,6 +59,7 @@ constexpr char MapOut = '3';
 constexpr char NewGame = 'N';
 constexpr char Resume = 'R';
 constexpr char Sound = 'S';
+constexpr char Settings = 'T';
 constexpr char Help = 'H';
 constexpr char About = 'A';
 constexpr char Player = 'P';

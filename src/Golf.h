@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "ExtraPrefs.h"
 #include "GameCodes.h"
 #include "Viewport.h"
 
@@ -29,6 +30,8 @@ public:
     void setWidthHeight(int w, int h) override;
     void init(ref<Vdisplay> d) override;
     void run() override;
+    // Each frame's wait also shows and retires the notices about the records.
+    void waitMs(int ms) override;
 
     virtual void aim(int delta);
     virtual void ballHit();
@@ -65,6 +68,8 @@ public:
     virtual void overheadZoom(int factor);
     virtual void perspectiveSwitch();
     virtual int prefRead(int offset);
+    // The stored record into m_prefs, checked, and the settings it holds.
+    void readStoredSettings();
     virtual void prefSave();
     virtual void prefWrite(int offset, int value);
     virtual void preload(int from, int to);
@@ -174,10 +179,18 @@ public:
     ref<Vtext> m_cardRound;
     ref<Vtext> m_cardScore;
 
+    // The host's view: full screen, the scale and the keyboard's keys.
+    GameView* m_hostView = nullptr;
+    // The second record: volumes, the window and the keys.
+    ExtraPrefs m_extraPrefs;
+
     // Menus and screens.
     ref<Vmenu> m_mainMenu;
     ref<Vmenu> m_clubMenu;
     ref<Vsprite> m_aboutPanel;
+    // A notice about the records, and since when it shows (ms; 0: not yet).
+    ref<Vsprite> m_notice;
+    int64_t m_noticeSince = 0;
     bool m_canResume = false;
     // Only a round played from hole 1 on enters the best rounds.
     bool m_roundFromFirstHole = true;
@@ -218,6 +231,8 @@ private:
     void scoreCard0(ref<String> title);
     void loadStoredRound();
     void sanitizePrefs();
+    void noticeStep();
+    ref<Vsprite> takeNotice();
     // Menus and screens.
     void titleScreen();
     void fitTitle(ref<Vsprite> title, int bottom);
@@ -227,6 +242,19 @@ private:
     void about();
     void addCredits(const char* const* lines);
     ref<Vsprite> mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small);
+    // Settings.
+    void settings();
+    void settingsLoop(ref<Vmenu> (Golf::*make)(), bool (Golf::*choose)(ref<Vmenu>, char, char));
+    ref<Vmenu> makeSettingsMenu();
+    ref<Vmenu> makeKeysMenu();
+    bool settingsChoose(ref<Vmenu> menu, char chosen, char k);
+    bool keysChoose(ref<Vmenu> menu, char chosen, char k);
+    bool captureKey(ref<Vmenu> menu, int action);
+    void readExtraPrefs();
+    void applyExtraPrefs();
+    void applyKeyMap();
+    void sendKeyMap(const char* keys);
+    void saveExtraPrefs();
     // Heads-up objects.
     ref<Vmenu> makePerspectiveMenu();
     ref<Vmenu> makeOverheadMenu();
@@ -234,7 +262,6 @@ private:
     void makeInfoPanel();
     void makeMeter();
     void makeAboutPanel();
-    void readStoredSettings();
 
     int m_startCourse = -1;
     int m_startHole = 0;

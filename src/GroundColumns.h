@@ -9,6 +9,7 @@
 struct GroundColumns {
     int* frame = nullptr;
     int stride = 0;
+    int middle = 0;  // the view's middle column, where rays look straight ahead
     int top = 0;
     int bottom = 0;
     int cx = 0, cy = 0, cz = 0, cs = 0, sn = 0, hz = 0;  // camera, its heading's cos and sin, horizon row

@@ -10,6 +10,9 @@
 
 class Viewport;
 
+// Key codes are 0 to kKeyCodes - 1 (GameCodes.h names them).
+constexpr int kKeyCodes = 128;
+
 // The host's side of presenting frames: shows the recorded rectangles (or
 // one rectangle) of the frame buffer and returns once they were copied or
 // about a second has passed.
@@ -28,6 +31,14 @@ public:
     virtual int boundsHeight() = 0;
     // From now on the view presents vp's frames and feeds it touches and keys.
     virtual void setViewport(Viewport* vp) = 0;
+    // Full screen on or off, and window pixels per game pixel (0: the
+    // largest that fits the display); a host without a window has neither.
+    // Returns at once: the window changes a little later.
+    virtual void setWindow(bool fullscreen, int scale) = 0;
+    // From now on the keyboard key that gives code by itself gives
+    // codes[code] instead (codes holds kKeyCodes, one per code); the game
+    // controller keeps its own keys.
+    virtual void setKeyMap(const char* codes) = 0;
 };
 
 // Plays the game's short sounds; the host hands one over (none: sounds off).
@@ -38,6 +49,12 @@ public:
     virtual int load(const std::string& path, const char* name) = 0;
     // Starts a loaded sound without waiting for it.
     virtual void play(int sound) = 0;
+    // The loudness of the sounds and of the music from now on, each 0
+    // (silent) to kMaxVolume (full); sounds playing take it at once.
+    virtual void setVolume(int effects, int music) = 0;
+    static constexpr int kMaxVolume = 10;
+    // The name of the sound that is the music (the others are effects).
+    static constexpr const char* kMusic = "music";
 };
 
 // The clock and the sleep that pace the game. The desktop uses the system's

@@ -9,4 +9,5 @@ class SilentSound : public SoundPlayer {
 public:
     int load(const std::string& path, const char* name) override;
     void play(int) override {}
+    void setVolume(int, int) override {}
 };

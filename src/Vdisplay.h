@@ -30,6 +30,8 @@ public:
     // Plays name + ".wav" without waiting; false when it cannot be played.
     virtual bool audio(ref<String> name);
 
+    // The loudness of the sounds and of the music, each 0 to SoundPlayer::kMaxVolume.
+    static void setVolume(int effects, int music);
     // Empties the sound cache (at the start of a run: the host's player is new).
     static void forgetSounds();
 

@@ -23,6 +23,8 @@ public:
     virtual void deselect();
     virtual ref<Vsprite> getSelected();
     virtual ref<Vtext> getSelectedText();
+    // The text of the entry with this key character; null when none.
+    ref<Vtext> textWithId(int key);
     // The key character of the entry chosen by a key code or a touch at
     // (px, py) (screen pixels; (0, 0) for none); 0 when the selection only
     // moved or a touch missed; otherwise the code itself.
@@ -43,6 +45,8 @@ public:
 
 private:
     void choose(ref<Vsprite> entry);
+    static ref<Vsprite> entryIn(ref<Vsprite> slot);
+    static ref<Vtext> textIn(ref<Vsprite> slot);
     void fadeTouched();
     ref<Vsprite> touched(int px, int py);
     ref<Vsprite> entryWithId(int id);

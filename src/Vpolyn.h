@@ -6,7 +6,14 @@
 // corner. A crossing word packs x (bits 0..12, sixteenths of a pixel at the
 // row's upper edge), the colour index that begins there (bits 13..18) and the
 // signed sideways run to the row's lower edge (bits 19..31, sixteenths).
+//
+// While a shape is read its crossings are only noted as they come; finish()
+// sorts them into the table once, in the order that placing each crossing in
+// its row as it came would give.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "Vsprite.h"
 
@@ -18,9 +25,10 @@ public:
     void setWidthHeight(int w, int h) override;
     // Adds a colour value, or finds it; returns its colour index.
     virtual int addColor(int rgb);
-    // Inserts one crossing; x and xNext in sixteenths at the row's upper and lower edge.
+    // Notes one crossing; x and xNext in sixteenths at the row's upper and lower edge.
     virtual void addEdge(int x, int row, int xNext, int otherColor, int color, bool first);
     // Closes the table after the last line; returns the number of crossings.
+    // A shape of more than maxCrossings() leaves the table empty (isOverfull).
     virtual int finish();
     virtual int getRgb(int x, int y);
     virtual void init(int width, int height, int capacity, int ncolors);
@@ -37,6 +45,16 @@ public:
 
     // Most colour indices a crossing word can carry.
     static constexpr int MAX_COLORS = 64;
+    // Most crossings a table takes for each of its rows: a hole map of 512
+    // rows takes 262144, nine times those of the largest course map (28345;
+    // its widest row holds 82), so that a hostile file cannot fill the
+    // memory or stall the loading.
+    static constexpr int MAX_CROSSINGS_PER_ROW = 512;
+
+    int maxCrossings() const { return MAX_CROSSINGS_PER_ROW * tableRows(); }
+    // Crossings the shape gave since init, those beyond maxCrossings() included.
+    int64_t crossingsOffered() const { return m_offered; }
+    bool isOverfull() const { return m_offered > maxCrossings(); }
 
     int m_cacheColor = 0;
     int m_cacheLeft = 0;
@@ -45,9 +63,8 @@ public:
     Array<int> m_colors;
     int m_ncolors = 0;
     Array<int> m_crossings;
+    // Words the table holds before it must grow.
     int m_capacity = 0;
-    int m_gapRow = 0;
-    int m_gapSize = 0;
     int m_heightFx = 0;
     int m_angle = 0;
     ref<Vilib> m_texLib;
@@ -67,13 +84,16 @@ protected:
     static int crossingRun(int word) { return word >> 19; }
 
 private:
-    // Whether crossings can still be added: the gap is in the table. After
-    // finish the table is closed until the next init; crossings are ignored.
-    bool isOpen() const { return m_rowStart.length > 0 && m_rowStart[tableRows()] == m_capacity; }
     int nearestColor(int rgb) const;
-    int rowEnd(int row) const;
-    int insertPosition(int start, int end, int x, int run, bool first) const;
-    void moveGapToRow(int row, int& p, int& end);
+    void fillTable();
+    void placeAtVertex(uint64_t* begin, uint64_t* end) const;
     bool isBeyond(int word, int q, int x, int y) const;
     void drawRow(Array<int> frame, int rowBase, int r, int left, int right, int64_t px0, int inv);
+
+    // Crossings can be added from init to finish.
+    bool m_open = false;
+    int64_t m_offered = 0;
+    // The crossings noted so far, in the order they came: the word in bits
+    // 0..31, whether a boundary starts in the row in bit 32, the row from bit 33.
+    std::vector<uint64_t> m_arrivals;
 };

@@ -5,7 +5,9 @@
 //
 // Damaged files end as partial or empty shapes: reading stops at the end of
 // the file, fill-style indices beyond the table mean no fill, and the polygon
-// never records crossings outside its box.
+// never records crossings outside its box. A file of more crossings than a
+// table takes leaves the shape empty, with one line on standard error
+// ("golf: NAME: too many crossings (N, at most M)").
 #pragma once
 
 #include "Vpolyn.h"

@@ -21,6 +21,7 @@ public:
     ~Vterrain() override;
 
     void draw(Array<int> frame, int stride, int rows, int left, int top, int right, int bottom) override;
+    void setWidthHeight(int w, int h) override;
     void renderChangeDetect(int x, int y, int scale) override;
 
     // Draws the children over the rectangle, depth-tested, with their shadows.
@@ -53,6 +54,10 @@ public:
 
     // Whether the view keeps the rendered ground in a buffer of its own.
     bool hasOwnBuffer() const { return m_pixels.length > 0; }
+    // Pixels from one row of the own buffer to the next: the width, whole
+    // cache lines, and one line more where an even count of lines would put
+    // the rows of a column into few cache sets. Rows start on a cache line.
+    int ownStride() const { return m_ownStride; }
 
     // Threads that share the columns of a large render (1: the game thread
     // alone); by default the processor count, at most 16.
@@ -76,7 +81,10 @@ public:
 
 private:
     TextureAtlas m_atlas;  // the map's textures for the ray caster
+    bool m_keepsOwnBuffer = false;
+    int m_ownStride = 0;
 
+    void makeOwnBuffer();
     void setAngle(int a);
     int groundHeight(int x, int z);
     int cameraStamp() const;

@@ -71,7 +71,7 @@ Golf::Golf()
 // point back at them: take those trees apart so that they are freed too.
 Golf::~Golf() {
     ref<Vsprite> trees[] = {m_mainMenu, m_perspectiveMenu, m_overheadMenu, m_clubMenu, m_card,
-                            m_infoPanel, m_meterFrame, m_aboutPanel, m_perspective, m_map};
+                            m_infoPanel, m_meterFrame, m_aboutPanel, m_perspective, m_map, m_notice};
     for (ref<Vsprite>& tree : trees) {
         if (tree) tree->removeAllStar();
     }

@@ -53,6 +53,7 @@ void Golf::menuMake() {
     Vmenu::m_mouse = true;
     m_buttonSize = buttonSizeFor(m_width, m_height);
     readStoredSettings();
+    readExtraPrefs();
     ref<Vfont> font = new Vfont();
     font->open(String::intern(fontFor(m_width, m_height)));
     Vtext::m_fontDefault = font;

@@ -23,6 +23,7 @@ void Golf::menuMakeMain(ref<Vmenu> menu) {
     menu->add(String::intern("New Game"));
     if (m_canResume) menu->add(String::intern("Resume"));
     m_soundItem = menu->add(String::intern(m_soundOff ? "Sound: off" : "Sound: on"));
+    menu->add(String::intern("Settings"), Key::Settings);
     menu->add(String::intern("Help"));
     menu->add(String::intern("About"));
     mend(menu);
@@ -48,6 +49,7 @@ void Golf::menuMain() {
             if (menuNewGame()) leaveMainMenu();
             break;
         case Key::Sound: soundOn(m_soundOff); break;
+        case Key::Settings: settings(); break;
         case Key::Help: help(); break;
         case Key::About: about(); break;
         default: break;

@@ -2,6 +2,8 @@
 // bounds, and the drifting wind.
 #include "Golf.h"
 
+#include <algorithm>
+
 #include "Host.h"
 #include "ShotRules.h"
 #include "Vilib.h"
@@ -62,7 +64,9 @@ void Golf::clubSelectDistance(int distance) {
 
 void Golf::startSwing() {
     m_aimMarker->off();
-    int bottom = m_height - 8 < m_ball->m_y1 ? m_height - 8 : m_ball->m_y1;
+    // The meter's foot by the ball, within the screen: a ball picture far
+    // taller than the screen puts no sum out of range.
+    int bottom = std::max(0, std::min(m_height - 8, m_ball->m_y1));
     m_meterFrame->setXyi(m_width * 3 / 4 - 12, bottom - 100);
     add(m_meterFrame);
     m_phob->setVelocity(0, 0, 0);

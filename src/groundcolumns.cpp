@@ -1,7 +1,6 @@
 #include "GroundColumns.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -64,17 +63,18 @@ void GroundColumns::render(VpolyTerrain* g, int left, int right, int threads) co
         return;
     }
     // Each thread takes chunks of columns in turn, with a map copy of its own
-    // (made here: reference counts are not shared between threads).
+    // (made here: reference counts are not shared between threads). Chunks
+    // start on a multiple of COLUMN_CHUNK, a cache line of pixels where the
+    // rows do, so that no two threads write the same line.
     std::vector<ref<VpolyTerrain>> maps;
     for (int i = 0; i < threads; i++) maps.push_back(g->queryCopy());
-    std::atomic<int> next(left);
-    std::function<void(int)> job = [&](int id) {
-        VpolyTerrain* map = maps[id].get();
-        for (int x0 = next.fetch_add(COLUMN_CHUNK); x0 < right; x0 = next.fetch_add(COLUMN_CHUNK)) {
-            columns(map, x0, std::min(x0 + COLUMN_CHUNK, right));
-        }
+    int first = left - left % COLUMN_CHUNK;
+    int chunks = (right - first + COLUMN_CHUNK - 1) / COLUMN_CHUNK;
+    ColumnThreads::Job job = [&](int id, int c) {
+        int x0 = first + c * COLUMN_CHUNK;
+        columns(maps[id].get(), std::max(x0, left), std::min(x0 + COLUMN_CHUNK, right));
     };
-    ColumnThreads::shared().run(threads, job);
+    ColumnThreads::shared().run(threads, chunks, job);
 }
 
 inline int GroundColumns::slotAt(VpolyTerrain* g, Cache& cache, int X, int Z) const {
@@ -113,7 +113,7 @@ template <class Ground>
 int GroundColumns::march(const Ground& ground, int x, int& painted, Hit* hits) const {
     constexpr int MISSED = 1, END = 4 * RAY_END, MOST_RISE = 4 * 32;
     const int room = bottom - top;  // rows up to the rectangle's top
-    int u = (x - (stride >> 1)) * 4;
+    int u = (x - middle) * 4;
     int dX = ((u * cs) >> 15) - ((-sn) >> 4);
     int dZ = ((u * sn) >> 15) + ((-cs) >> 4);
     int X = cx + RAY_START * dX, Z = cz + RAY_START * dZ, Y = cy - 512 * (bottom - hz);
@@ -254,6 +254,9 @@ void GroundColumns::column(VpolyTerrain* g, int x, Hit* hits) const {
 
 // Columns left .. right - 1, querying map g (each thread its own copy).
 void GroundColumns::columns(VpolyTerrain* g, int left, int right) const {
-    std::vector<Hit> hits(bottom - top + 1 + LANES);
+    // Each thread's samples kept from chunk to chunk and frame to frame.
+    thread_local std::vector<Hit> hits;
+    size_t room = static_cast<size_t>(bottom - top + 1 + LANES);
+    if (hits.size() < room) hits.resize(room);
     for (int x = left; x < right; x++) column(g, x, hits.data());
 }

@@ -1,5 +1,7 @@
 #include "IphoneApp.h"
 
+#include "RecordTrouble.h"
+
 IphoneApp* g_app = nullptr;
 ref<Vdisplay> g_d;
 ref<Golf> g_p;
@@ -10,8 +12,10 @@ void IphoneApp::run() {
     Vdisplay::m_prefsDir = m_settings.m_prefs;
     Vdisplay::m_player = m_settings.m_sounds;
     Vdisplay::forgetSounds();
+    RecordTrouble::forget();
     g_d = new Vdisplay();
     g_p = new Golf();
+    g_p->m_hostView = m_view;
     g_p->init(g_d);
     if (m_settings.m_course >= 0) g_p->startAt(m_settings.m_course, m_settings.m_hole);
     g_p->setWidthHeight(m_view->boundsWidth(), m_view->boundsHeight());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DataManifest.h"
 #include "RegularFile.h"
 
 String* String::m_all = nullptr;
@@ -105,14 +106,16 @@ bool InputStream::isPlainName(const char* name) {
 
 std::string InputStream::resourcePath(const char* name) {
     if (*name == '/') name++;
-    if (!isPlainName(name)) return std::string();
+    if (!isPlainName(name) || DataManifest::skipped(name)) return std::string();
     return m_resourceDir + "/" + name;
 }
 
 bool InputStream::open(const char* name, int64_t maxBytes) {
     close();
     std::string path = resourcePath(name);
-    m_open = !path.empty() && RegularFile::readOrWarn(path, maxBytes, m_bytes);
+    m_open = !path.empty() && RegularFile::readOrWarn(path, maxBytes, m_bytes) &&
+             DataManifest::checkRead(*name == '/' ? name + 1 : name, m_bytes);
+    if (!m_open) m_bytes = std::vector<char>();
     return m_open;
 }
 

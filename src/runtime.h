@@ -83,10 +83,17 @@ template <class T>
 class Array {
 public:
     Array() {}
-    explicit Array(int n) {
+    explicit Array(int n) : Array(n, alignof(T)) {}
+    // n elements, the first at an address that is a multiple of alignment
+    // bytes (a multiple of the element's size).
+    Array(int n, int alignment) {
         if (n > 0) {
-            m_ref = new int(1);
-            a = new T[n]();
+            int spare = (alignment - 1) / static_cast<int>(sizeof(T));
+            T* elements = new T[n + spare]();
+            int offset = static_cast<int>((alignment - reinterpret_cast<uintptr_t>(elements) % alignment) % alignment);
+            // The share count, then how far a lies from the allocation.
+            m_ref = new int[2]{1, offset / static_cast<int>(sizeof(T))};
+            a = elements + m_ref[1];
             length = n;
         }
     }
@@ -132,8 +139,8 @@ private:
     // order in which an array of references lets go of its objects.
     void release() {
         if (m_ref && --*m_ref == 0) {
-            T* elements = a;
-            delete m_ref;
+            T* elements = a - m_ref[1];
+            delete[] m_ref;
             m_ref = nullptr;
             a = nullptr;
             length = 0;

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "DataManifest.h"
 #include "Host.h"
+#include "RecordTrouble.h"
 #include "RegularFile.h"
 
 SoundNode* g_audio = nullptr;
@@ -42,28 +45,27 @@ void syncFolder(const std::string& dir) {
 // A temporary file of its own beside the record (a new name every time, made
 // by this save alone, never through a link), fully written and flushed to
 // storage before it replaces the record: a crash at any moment, or another
-// copy of the game saving at the same time, leaves one whole record.
-bool writeAtomically(const std::string& dir, const std::string& path, const Array<signed char>& data) {
+// copy of the game saving at the same time, leaves one whole record. False
+// with the reason when it cannot.
+bool writeAtomically(const std::string& dir, const std::string& path, const Array<signed char>& data,
+                     std::string& error) {
     std::string temp = path + ".XXXXXX";
     int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error = strerror(errno);
+        return false;
+    }
     bool ok = writeAll(fd, data);
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        error = strerror(errno);
         unlink(temp.c_str());
         return false;
     }
     syncFolder(dir);
     return true;
-}
-
-// The whole file when it is exactly size bytes long; empty otherwise.
-std::vector<char> readExactly(const std::string& path, int size) {
-    std::vector<char> bytes;
-    if (!RegularFile::readOrWarn(path, size, bytes) || static_cast<int>(bytes.size()) != size) bytes.clear();
-    return bytes;
 }
 
 // Bytes of one sound file; the longest, the music, holds under 400 KB.
@@ -110,17 +112,32 @@ std::string Vdisplay::prefsPath(ref<String> key) {
     return m_prefsDir + "/" + key->c_str();
 }
 
+// A failed save, or one that would replace a refused record, is reported.
 bool Vdisplay::prefsWrite(ref<String> key, Array<signed char> data) {
     std::string path = prefsPath(key);
-    return !path.empty() && writeAtomically(m_prefsDir, path, data);
+    if (path.empty()) return false;
+    std::string error = "a damaged record is still there";
+    if (RecordTrouble::mayReplace(path) && writeAtomically(m_prefsDir, path, data, error)) return true;
+    RecordTrouble::saveFailed(path + ": cannot be saved (" + error + ")");
+    return false;
 }
 
-// A record of another size than the caller's is treated as absent.
+// A record that cannot be read, or of another size than the caller's, is
+// treated as absent and kept aside, so that the next save does not replace it.
 bool Vdisplay::prefsRead(ref<String> key, Array<signed char> data) {
     std::string path = prefsPath(key);
     if (path.empty()) return false;
-    std::vector<char> bytes = readExactly(path, data.length);
-    if (bytes.empty()) return false;
+    std::vector<char> bytes;
+    std::string error;
+    bool read = RegularFile::read(path, data.length, bytes, error);
+    if (!read && error.empty()) return false;
+    if (read && static_cast<int>(bytes.size()) != data.length) {
+        error = path + ": " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(data.length);
+    }
+    if (!error.empty()) {
+        RecordTrouble::keepAside(path, error);
+        return false;
+    }
     std::copy(bytes.begin(), bytes.end(), data.a);
     return true;
 }
@@ -143,6 +160,10 @@ bool Vdisplay::getImage(Array<signed char> src, int offset, int count, Array<int
     return true;
 }
 
+void Vdisplay::setVolume(int effects, int music) {
+    if (m_player) m_player->setVolume(effects, music);
+}
+
 // Names are interned literals, so the cache compares String objects.
 void Vdisplay::forgetSounds() {
     while (SoundNode* n = g_audio) {
@@ -160,6 +181,8 @@ bool Vdisplay::audio(ref<String> name) {
         }
     }
     std::string file = std::string(name->c_str()) + ".wav";
+    // A sound left out at start-up is silence, not a failed player.
+    if (DataManifest::skipped(file)) return true;
     std::string path = InputStream::resourcePath(file.c_str());
     if (path.empty() || RegularFile::size(path, kMaxSoundBytes) < 0) return false;
     int sound = m_player->load(path, name->c_str());

@@ -81,16 +81,23 @@ void Vmenu::addTouch(int key, int image) {
 }
 
 // The sprite whose opacity shows the selection: the entry, or a button's icon.
-ref<Vsprite> Vmenu::getSelected() {
-    if (!m_selected || !m_selected->getChild()) return m_selected;
-    ref<Vsprite> last = m_selected->getChild();
+ref<Vsprite> Vmenu::getSelected() { return entryIn(m_selected); }
+
+ref<Vtext> Vmenu::getSelectedText() { return textIn(m_selected); }
+
+ref<Vtext> Vmenu::textWithId(int key) { return textIn(entryWithId(key)); }
+
+// A slot of a restyled menu holds its button and then its entry.
+ref<Vsprite> Vmenu::entryIn(ref<Vsprite> slot) {
+    if (!slot || !slot->getChild()) return slot;
+    ref<Vsprite> last = slot->getChild();
     while (last->m_next) last = last->m_next;
     return last;
 }
 
 // Only a text entry without a picture counts; other sprites give null.
-ref<Vtext> Vmenu::getSelectedText() {
-    ref<Vsprite> s = getSelected();
+ref<Vtext> Vmenu::textIn(ref<Vsprite> slot) {
+    ref<Vsprite> s = entryIn(slot);
     if (!s || s->getImage() != -1) return nullptr;
     return dynamic_cast<Vtext*>(s.get());
 }

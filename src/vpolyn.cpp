@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "Vilib.h"
 
 namespace {
 
 constexpr int NO_LIMIT = 0x7FFFFFFF;
-// Words added to the crossing table each time its gap runs out.
-constexpr int GROWTH = 2048;
 // The run field has 13 signed bits: a boundary moves at most 255 15/16
 // pixels sideways within one row.
 constexpr int MAX_RUN = 4095;
@@ -21,14 +20,6 @@ int floorPixel(int v) { return v & ~32767; }
 // A 17.15 x in sixteenths of a pixel, kept to a range far beyond any box but
 // clear of overflow: the crossing fields clamp it further.
 int sixteenths(int64_t x) { return static_cast<int>(std::clamp<int64_t>(x >> 15, -(1 << 20), 1 << 20)); }
-
-void moveWords(Array<int>& a, int from, int to, int count) {
-    if (count > 0) std::copy_n(a.a + from, count, a.a + to);
-}
-
-void moveWordsUp(Array<int>& a, int from, int to, int count) {
-    if (count > 0) std::copy_backward(a.a + from, a.a + from + count, a.a + to + count);
-}
 
 // Mixes old colour b into new colour a by w (0..32768, the share of b).
 int blend(int a, int b, int w) {
@@ -97,9 +88,10 @@ void Vpolyn::init(int width, int height, int capacity, int ncolors) {
         m_capacity = capacity;
     }
     std::fill_n(m_rowStart.a, rows + 1, 0);
-    m_gapRow = rows;
-    m_rowStart[rows] = m_capacity;
-    m_gapSize = m_capacity;
+    m_open = true;
+    m_offered = 0;
+    m_arrivals.clear();
+    m_arrivals.reserve(std::clamp(capacity, 0, maxCrossings()));
 }
 
 int Vpolyn::addColor(int rgb) {
@@ -150,6 +142,11 @@ void Vpolyn::line(int x0, int y0, int x1, int y1, int color0, int color1) {
     if (n > 1) s /= n;
     // Only rows inside the box are recorded; start at the first of them.
     int first = std::max(startRow, 0), last = std::min(endRow, tableRows());
+    // A line the table has no room for is only counted, all its rows at once.
+    if (m_open && last > first && m_offered + (last - first) > maxCrossings()) {
+        m_offered += last - first;
+        return;
+    }
     int64_t X = int64_t(xs) * 32768 + s * (int64_t(first) - startRow);
     for (int r = first; r < last; r++) {
         int64_t X2 = X + s;
@@ -158,78 +155,79 @@ void Vpolyn::line(int x0, int y0, int x1, int y1, int color0, int color1) {
     }
 }
 
-int Vpolyn::rowEnd(int row) const {
-    int end = m_rowStart[row + 1];
-    return row + 1 == m_gapRow ? end - m_gapSize : end;
-}
-
-int Vpolyn::insertPosition(int start, int end, int x, int run, bool first) const {
-    int p = start;
-    if (first) {
-        // At a shared vertex the boundary leaning further left comes first.
-        while (p < end) {
-            int cx = crossingX(m_crossings[p]);
-            if (x < cx || (x == cx && run < crossingRun(m_crossings[p]))) break;
-            p++;
-        }
-    } else {
-        while (p < end && crossingX(m_crossings[p]) <= x) p++;
-    }
-    return p;
-}
-
-// Brings the gap to the end of row; p and end are this row's insertion
-// position and end, corrected where the row's words move.
-void Vpolyn::moveGapToRow(int row, int& p, int& end) {
-    int rows = tableRows();
-    if (m_gapSize == 0) {
-        m_capacity += GROWTH;
-        Array<int> grown(m_capacity);
-        if (end > 0) std::copy_n(m_crossings.a, end, grown.a);
-        int tail = m_capacity - GROWTH - end;
-        if (tail > 0) std::copy_n(m_crossings.a + end, tail, grown.a + end + GROWTH);
-        m_crossings = grown;
-        for (int r = row + 1; r <= rows; r++) m_rowStart[r] += GROWTH;
-        m_gapSize = GROWTH;
-    } else if (row + 1 < m_gapRow) {
-        int gapStart = m_rowStart[m_gapRow] - m_gapSize;
-        moveWordsUp(m_crossings, end, end + m_gapSize, gapStart - end);
-        for (int r = row + 1; r < m_gapRow; r++) m_rowStart[r] += m_gapSize;
-    } else if (row + 1 > m_gapRow) {
-        int from = m_rowStart[m_gapRow];
-        moveWords(m_crossings, from, from - m_gapSize, end - from);
-        for (int r = m_gapRow; r <= row; r++) m_rowStart[r] -= m_gapSize;
-        p -= m_gapSize;
-        end -= m_gapSize;
-    }
-}
-
 void Vpolyn::addEdge(int x, int row, int xNext, int, int color, bool first) {
-    if (row < 0 || row >= tableRows() || !isOpen()) return;
+    if (row < 0 || row >= tableRows() || !m_open) return;
+    if (++m_offered > maxCrossings()) return;
     x = std::clamp(x, 0, 8191);
     int run = static_cast<int>(std::clamp<int64_t>(int64_t(xNext) - x, -MAX_RUN, MAX_RUN));
-    int word = static_cast<int>(static_cast<uint32_t>(x) | (static_cast<uint32_t>(color & 63) << 13) |
-                                (static_cast<uint32_t>(run) << 19));
-    int end = rowEnd(row);
-    int p = insertPosition(m_rowStart[row], end, x, run, first);
-    moveGapToRow(row, p, end);
-    moveWordsUp(m_crossings, p, p + 1, end - p);
-    m_crossings[p] = word;
-    m_gapSize--;
-    m_gapRow = row + 1;
+    uint32_t word = static_cast<uint32_t>(x) | (static_cast<uint32_t>(color & 63) << 13) |
+                    (static_cast<uint32_t>(run) << 19);
+    m_arrivals.push_back(word | (uint64_t{first} << 32) | (static_cast<uint64_t>(row) << 33));
 }
 
 int Vpolyn::finish() {
     m_checksum++;
     int rows = tableRows();
     if (m_rowStart.length == 0) return 0;
-    if (m_gapSize > 0 && isOpen()) {
-        int from = m_rowStart[m_gapRow];
-        moveWords(m_crossings, from, from - m_gapSize, m_capacity - from);
-        for (int r = m_gapRow; r <= rows; r++) m_rowStart[r] -= m_gapSize;
-    }
+    if (m_open) fillTable();
+    m_open = false;
     std::copy_n(m_rowStart.a, rows, m_rowCursor.a);
-    return m_capacity - m_gapSize;
+    return m_rowStart[rows];
+}
+
+// Sorts the noted crossings into their rows, each row by x; crossings at one
+// x keep the order of placing each as it came. An overfull shape gives none.
+void Vpolyn::fillTable() {
+    int rows = tableRows();
+    std::fill_n(m_rowStart.a, rows + 1, 0);
+    if (isOverfull()) m_arrivals.clear();
+    int n = static_cast<int>(m_arrivals.size());
+    auto rowAndX = [](uint64_t e) { return (e >> 33 << 13) | (e & 8191); };
+    std::stable_sort(m_arrivals.begin(), m_arrivals.end(),
+                     [&](uint64_t a, uint64_t b) { return rowAndX(a) < rowAndX(b); });
+    for (int i = 0, j = 0; i < n; i = j) {
+        while (j < n && rowAndX(m_arrivals[j]) == rowAndX(m_arrivals[i])) j++;
+        if (j - i > 1) placeAtVertex(&m_arrivals[i], &m_arrivals[j]);
+    }
+    if (n > m_capacity) {
+        m_capacity = n;
+        m_crossings = Array<int>(n);
+    }
+    for (int k = 0; k < n; k++) {
+        m_crossings[k] = static_cast<int>(static_cast<uint32_t>(m_arrivals[k]));
+        m_rowStart[(m_arrivals[k] >> 33) + 1]++;
+    }
+    for (int r = 0; r < rows; r++) m_rowStart[r + 1] += m_rowStart[r];
+    m_arrivals.clear();
+}
+
+// Orders crossings of one row at one x, given in the order they came, as
+// placing each in turn does: one going on from the row above after all the
+// others; one where a boundary starts before the first that leans further
+// right, so that at a shared vertex the boundary leaning further left comes
+// first. Only a crossing leaning further right than all before it can be
+// that first one: those are kept by run, each with its place in the list.
+void Vpolyn::placeAtVertex(uint64_t* begin, uint64_t* end) const {
+    int n = static_cast<int>(end - begin);
+    // A ring through the crossings placed so far; n is its head and tail.
+    std::vector<int> next(n + 1, n), prev(n + 1, n);
+    std::map<int, int> leaders;
+    for (int i = 0; i < n; i++) {
+        int run = crossingRun(static_cast<int>(static_cast<uint32_t>(begin[i])));
+        bool starts = (begin[i] >> 32) & 1;
+        auto after = starts ? leaders.upper_bound(run) : leaders.end();
+        bool leads = after == leaders.begin() || std::prev(after)->first < run;
+        int at = after == leaders.end() ? n : after->second;
+        next[i] = at;
+        prev[i] = prev[at];
+        next[prev[at]] = i;
+        prev[at] = i;
+        if (leads) leaders.emplace_hint(after, run, i);
+    }
+    std::vector<uint64_t> placed;
+    placed.reserve(n);
+    for (int i = next[n]; i != n; i = next[i]) placed.push_back(begin[i]);
+    std::copy(placed.begin(), placed.end(), begin);
 }
 
 // Whether point (x, y), q = x in sixteenths, lies at or right of the crossing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -38,8 +39,7 @@ void Vswf::make(ref<Vpolyn> poly, ref<String> name, int width, int height, int c
     if (open(name, angle) == 0) {
         // Closing the empty table keeps queries and drawing cheap.
         poly->finish();
-        fputs("Could not open \n", stdout);
-        fflush(stdout);
+        fprintf(stderr, "golf: the map %s could not be read\n", name->c_str());
     }
 }
 
@@ -81,6 +81,10 @@ int Vswf::open(ref<String> name, int angle) {
     getWord();
     parseTags(false, 0);
     m_poly->finish();
+    if (m_poly->isOverfull()) {
+        fprintf(stderr, "golf: %s: too many crossings (%lld, at most %d)\n", name->c_str(),
+                static_cast<long long>(m_poly->crossingsOffered()), m_poly->maxCrossings());
+    }
     m_in->close();
     m_in = nullptr;
     return 1;

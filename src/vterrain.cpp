@@ -20,6 +20,10 @@ int wrappedDiff(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a)
 
 int childStamp(const Vsprite* s) { return wrappedSum({s->m_wx, s->m_wy, s->m_wz, s->m_image}); }
 
+// A cache line, in bytes and in pixels.
+constexpr int CACHE_LINE = 64;
+constexpr int LINE_PIXELS = CACHE_LINE / static_cast<int>(sizeof(int));
+
 // Every processor, up to 16 (the workers only run while a frame renders).
 int defaultThreads() {
     unsigned n = std::thread::hardware_concurrency();
@@ -33,9 +37,25 @@ bool Vterrain::m_vectorPaint = true;
 
 bool Vterrain::vectorPaintAvailable() { return GroundColumns::eightLanes(); }
 
-Vterrain::Vterrain(int width, int height, bool ownBuffer) {
+Vterrain::Vterrain(int width, int height, bool ownBuffer) : m_keepsOwnBuffer(ownBuffer) {
     Viewport::setWidthHeight(width, height);
-    if (!ownBuffer) m_pixels = Array<int>();
+    makeOwnBuffer();
+}
+
+void Vterrain::setWidthHeight(int w, int h) {
+    if (w == m_width && h == m_height) return;
+    Viewport::setWidthHeight(w, h);
+    makeOwnBuffer();
+}
+
+void Vterrain::makeOwnBuffer() {
+    m_pixels = Array<int>();
+    m_ownStride = 0;
+    if (!m_keepsOwnBuffer) return;
+    int lines = (m_width + LINE_PIXELS - 1) / LINE_PIXELS;
+    m_ownStride = (lines + (lines % 2 == 0 ? 1 : 0)) * LINE_PIXELS;
+    m_pixels = Array<int>(m_ownStride * m_height, CACHE_LINE);
+    m_dirty = true;
 }
 
 Vterrain::~Vterrain() {
@@ -146,26 +166,24 @@ void Vterrain::renderChangeDetect(int x, int y, int scale) {
 void Vterrain::renderTerrain() {
     if (!m_dirty || !hasOwnBuffer()) return;
     m_dirty = false;
-    drawTerrain(m_pixels, getWidth(), getHeight(), 0, 0, getWidth(), getHeight());
+    drawTerrain(m_pixels, m_ownStride, getHeight(), 0, 0, getWidth(), getHeight());
 }
 
 void Vterrain::draw(Array<int> frame, int stride, int rows, int left, int top, int right, int bottom) {
     if (!hasOwnBuffer()) {
         drawTerrain(frame, stride, rows, left, top, right, bottom);
     } else {
-        if (m_dirty) {
-            if (right == getWidth() && bottom == getHeight()) m_dirty = false;
-            drawTerrain(m_pixels, stride, rows, left, top, right, bottom);
-        }
+        // The whole view at once, over the column threads: a wipe's first
+        // band renders it, the later ones copy.
+        renderTerrain();
         copyFromOwnBuffer(frame, stride, left, top, right, bottom);
     }
     drawSprites(frame, stride, rows, left, top, right, bottom);
 }
 
 void Vterrain::copyFromOwnBuffer(Array<int> frame, int stride, int left, int top, int right, int bottom) {
-    int w = getWidth();
     for (int y = top; y < bottom; y++) {
-        const int* src = m_pixels.a + (y - m_y0) * w + (left - m_x0);
+        const int* src = m_pixels.a + (y - m_y0) * m_ownStride + (left - m_x0);
         std::copy(src, src + (right - left), frame.a + y * stride + left);
     }
 }
@@ -182,6 +200,7 @@ void Vterrain::drawTerrain(Array<int> frame, int stride, int, int left, int top,
     GroundColumns c;
     c.frame = frame.a;
     c.stride = stride;
+    c.middle = getWidth() >> 1;
     c.top = top;
     c.bottom = bottom;
     c.cx = m_wx;

@@ -209,7 +209,7 @@ std::pair<std::string, int> run(const std::string& args) {
 TEST(CommandLine, UnknownOptionsGetAOneLineHint) {
     EXPECT_EQ(run("--x"), std::make_pair(std::string("golf: unknown option --x (try --help)\n"), 2));
     EXPECT_EQ(run("--scale 0"),
-              std::make_pair(std::string("golf: --scale needs a whole number from 1 to 16 (try --help)\n"), 2));
+              std::make_pair(std::string("golf: --scale needs a whole number from 1 to 16, or auto (try --help)\n"), 2));
     auto [version, status] = run("--version");
     EXPECT_EQ(version.rfind("Brambleton Golf ", 0), 0u) << version;
     EXPECT_EQ(status, 0);

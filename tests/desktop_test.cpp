@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "MixerSound.h"
+#include "GameCodes.h"
 #include "MyView.h"
+#include "WindowFit.h"
 #include "Programs.h"
 #include "TempFolder.h"
 #include "Vdisplay.h"
@@ -245,6 +247,47 @@ TEST_F(DesktopView, PresentsTheChangedRectanglesClippedToTheScreen) {
     }
 }
 
+// Settings moved the map to Z: Z gives the map's code and comes up with its
+// key; other keys are as before.
+TEST_F(DesktopView, MovedKeyGivesItsActionsCode) {
+    char codes[kKeyCodes];
+    for (int k = 0; k < kKeyCodes; k++) codes[k] = static_cast<char>(k);
+    codes['Z'] = Key::Map;
+    m_view->setKeyMap(codes);
+    key(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z, 0);
+    EXPECT_TRUE(m_vp->keyDown(Key::Map));
+    key(SDL_KEYUP, SDLK_z, SDL_SCANCODE_Z, 0);
+    EXPECT_FALSE(m_vp->keyDown(Key::Map));
+    key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, 0);
+    key(SDL_KEYDOWN, SDLK_7, SDL_SCANCODE_7, 0);
+    EXPECT_EQ(keys(), "7A7");
+}
+
+// A request of the game thread changes the scale on the interface thread;
+// the screen keeps its 100 x 50 game pixels and Auto is the largest scale
+// up to 4 that fits the display.
+TEST_F(DesktopView, WindowRequestsTakeTheScale) {
+    for (int scale : {3, 0}) {
+        m_view->setWindow(false, scale);
+        SDL_Event e;
+        bool applied = false;
+        SDL_Point size = {0, 0};
+        while (!applied && SDL_WaitEventTimeout(&e, 2000)) applied = m_view->applyWindowRequest(e, size);
+        ASSERT_TRUE(applied);
+        SDL_Rect usable;
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        int want = scale != 0 ? scale : WindowFit::autoScale(100, 50, usable.w, usable.h);
+        EXPECT_EQ(m_view->scale(), want);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        EXPECT_EQ(w, 100 * want);
+        EXPECT_EQ(h, 50 * want);
+        EXPECT_EQ(size.x, w);
+        EXPECT_EQ(size.y, h);
+        EXPECT_FALSE(m_view->changesScreen(w, h));
+    }
+}
+
 // Mouse, wheel, fingers and keyboard, at scale 2.
 TEST_F(DesktopView, InputBecomesTouchesAndKeyCodes) {
     auto button = [this](Uint32 type, Uint8 which, int x, int y) {
@@ -422,7 +465,7 @@ protected:
 };
 
 // From the main menu: the down arrow moves its highlight; a click at window
-// pixel (480, 356), which is game pixel (240, 178) at scale 2, opens Help
+// pixel (480, 388), which is game pixel (240, 194) at scale 2, opens Help
 // over most of the screen; a 640 x 480 window turns the screen to 320 x 240;
 // F11 goes full screen on the 1280 x 1024 display (640 x 512) and back; and
 // SIGTERM, the desktop's way to close a program, ends the game cleanly.
@@ -440,7 +483,7 @@ TEST_F(DesktopWindow, AnswersKeysClicksResizingAndFullScreen) {
     Rgb moved = shotWhen([&menu](const Rgb& img) { return differing(menu, img) > 0; });
     EXPECT_GT(differing(menu, moved), 0) << "the key did not reach the game";
 
-    xdotool("mousemove --window " + m_window + " 480 356 click 1");
+    xdotool("mousemove --window " + m_window + " 480 388 click 1");
     Rgb help = shotWhen([&moved](const Rgb& img) { return differing(moved, img) > 480 * 320 / 4; });
     EXPECT_GT(differing(moved, help), 480 * 320 / 4) << "the click did not open Help";
 

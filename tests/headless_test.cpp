@@ -127,7 +127,7 @@ TEST(HostOptions, ParsesTheCommandLine) {
     } bad[] = {{{"--size", "480"}, "--size needs WxH, for example 480x320"},
                {{"--size", "0x10"}, "--size needs WxH, for example 480x320"},
                {{"--size", "10x10x"}, "--size needs WxH, for example 480x320"},
-               {{"--scale", "0"}, "--scale needs a whole number from 1 to 16"},
+               {{"--scale", "0"}, "--scale needs a whole number from 1 to 16, or auto"},
                {{"--data"}, "--data needs a value"},
                {{"--headless"}, "--headless needs --script FILE"},
                {{"--fast"}, "unknown option --fast"}};
@@ -304,11 +304,12 @@ Image readPng(const fs::path& path) {
 class GolfRun : public ::testing::Test {
 protected:
     // Runs the game on a script; the exit status, with its output in m_output.
-    int golf(const std::string& script, const std::string& shots, const std::string& data = GOLF_DATA_DIR) {
+    int golf(const std::string& script, const std::string& shots, const std::string& data = GOLF_DATA_DIR,
+             const std::string& prefs = "") {
         std::ofstream(m_dir / "script.txt") << script;
         std::string command = std::string(GOLF_BINARY) + " --headless --size 480x320 --script " +
                               (m_dir / "script.txt").string() + " --shots " + (m_dir / shots).string() + " --data " +
-                              data + " --prefs " + (m_dir / "prefs").string() + " > " +
+                              data + " --prefs " + (prefs.empty() ? (m_dir / "prefs").string() : prefs) + " > " +
                               (m_dir / "out.txt").string() + " 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(m_dir / "out.txt");
@@ -352,6 +353,49 @@ TEST_F(GolfRun, TitleThenMenuRunsRepeatExactly) {
         std::string bytesA((std::istreambuf_iterator<char>(a)), {}), bytesB((std::istreambuf_iterator<char>(b)), {});
         EXPECT_EQ(bytesA, bytesB) << shot;
     }
+}
+
+// A saved record of the wrong size is kept aside with its bytes, not saved
+// over, and the player sees a notice at the top of the menu.
+TEST_F(GolfRun, DamagedRecordIsKeptAsideAndTheNoticeShows) {
+    const char* script = "at 3000 shot menu.png\nat 3100 end\n";
+    ASSERT_EQ(golf(script, "plain"), 0) << m_output;
+    fs::remove_all(m_dir / "prefs");
+    fs::create_directories(m_dir / "prefs");
+    std::ofstream(m_dir / "prefs/brambletongolf", std::ios::binary) << "seventeen bytes!!";
+    ASSERT_EQ(golf(script, "told"), 0) << m_output;
+    EXPECT_NE(m_output.find("brambletongolf: 17 bytes, not 40; kept as " + (m_dir / "prefs/brambletongolf.damaged").string()),
+              std::string::npos)
+        << m_output;
+    std::ifstream kept(m_dir / "prefs/brambletongolf.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "seventeen bytes!!");
+    Image plain = readPng(m_dir / "plain/menu.png"), told = readPng(m_dir / "told/menu.png");
+    ASSERT_EQ(told.width, 480);
+    int changed = 0, changedBelow = 0;
+    for (int y = 0; y < 320; y++) {
+        for (int x = 0; x < 480; x++) (y < 40 ? changed : changedBelow) += plain.pixel(x, y) != told.pixel(x, y);
+    }
+    EXPECT_GT(changed, 2000);  // the notice's panel and lines at the top
+    EXPECT_EQ(changedBelow, 0);
+}
+
+// A folder where no file can be made: each sound switch saves and fails; the
+// first failure is told in one line and a notice, the later ones not again.
+TEST_F(GolfRun, FailedSavesAreToldOnce) {
+    const char* script =
+        "at 3000 key down\nat 3100 key enter\nat 3200 key enter\nat 3400 shot menu.png\nat 3500 end\n";
+    ASSERT_EQ(golf(script, "saved"), 0) << m_output;
+    ASSERT_EQ(golf(script, "failed", GOLF_DATA_DIR, "/proc/self"), 0) << m_output;
+    EXPECT_EQ(m_output,
+              "sound music\ngolf: /proc/self/brambletongolf: cannot be saved (No such file or directory); rounds and "
+              "best scores are not kept\n");
+    Image saved = readPng(m_dir / "saved/menu.png"), failed = readPng(m_dir / "failed/menu.png");
+    ASSERT_EQ(failed.width, 480);
+    int changed = 0;
+    for (int y = 0; y < 40; y++) {
+        for (int x = 0; x < 480; x++) changed += saved.pixel(x, y) != failed.pixel(x, y);
+    }
+    EXPECT_GT(changed, 2000);  // the notice at the top
 }
 
 TEST_F(GolfRun, MissingDataFolderIsNamed) {

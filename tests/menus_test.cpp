@@ -151,6 +151,7 @@ protected:
         HeadlessHost host(s, w, h, (shots.empty() ? m_dir : shots).string());
         ref<ProbeGolf> game = m_game;
         int rc = host.run([game, course, hole](GameView& view) {
+            game->m_hostView = &view;
             game->init(new Vdisplay());
             if (course >= 0) game->startAt(course, hole);
             game->setWidthHeight(view.boundsWidth(), view.boundsHeight());
@@ -201,7 +202,7 @@ TEST_F(MenusTest, FirstStartShowsTheTitleThenTheMainMenuWithoutResume) {
     EXPECT_EQ(m_game->m_state, 9);
     EXPECT_TRUE(m_game->m_mainMenu->isLinked());
     EXPECT_FALSE(m_game->m_canResume);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NSHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NSTHA");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'N');
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: on");
     EXPECT_EQ(m_game->m_golferImage, 32);
@@ -343,7 +344,7 @@ TEST_F(MenusTest, ReturningToTheMainMenuFromAHoleContinuesIt) {
         "at 20000 key 9\n"
         "at 20500 end\n");
     ASSERT_EQ(m_game->m_state, 9);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHA");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     int x = m_game->m_ball->getWx(), z = m_game->m_ball->getWz();
     ASSERT_EQ(m_game->m_strokes, 1);
@@ -377,10 +378,41 @@ TEST_F(MenusTest, SoundAndGolferChoicesSurviveARestart) {
     EXPECT_EQ(m_game->m_golfer->getImage(), 55);
 }
 
+// The Settings screen: the effects two down, the music one down, full
+// screen on, scale 1; Map moved to Z. They come back after a restart, Z
+// opens the map in play, and Defaults gives 7 the map again.
+TEST_F(MenusTest, SettingsSurviveARestartAndARemappedKeyWorksUntilDefaults) {
+    std::string settings = "at 1000 key T\nat 1100 key left\nat 1200 key left\nat 1300 key down\nat 1400 key left\n"
+                           "at 1500 key down\nat 1600 key enter\nat 1700 key down\nat 1800 key right\n"
+                           "at 1900 key down\nat 2000 key enter\n";
+    for (int i = 0; i < KeyAction::Map; i++) settings += "at " + std::to_string(2100 + 50 * i) + " key down\n";
+    play(settings + "at 2600 key enter\nat 2700 key Z\nat 2800 key B\nat 2900 key B\nat 3000 end\n");
+    EXPECT_EQ(m_game->m_extraPrefs.m_effectsVolume, 8);
+    ASSERT_TRUE(m_game->m_mainMenu->isLinked());
+
+    watch([](ProbeGolf& g) { return std::to_string(g.m_state); });
+    play("at 1000 key N\nat 1300 key 1\nat 3000 key Z\nat 3500 end\n");
+    const ExtraPrefs& p = m_game->m_extraPrefs;
+    EXPECT_EQ(p.m_effectsVolume, 8);
+    EXPECT_EQ(p.m_musicVolume, 9);
+    EXPECT_TRUE(p.m_fullscreen);
+    EXPECT_EQ(p.m_scale, 1);
+    EXPECT_EQ(p.m_keys[KeyAction::Map], 'Z');
+    EXPECT_EQ(seenAt(2900), std::to_string(GameState::Aiming));
+    EXPECT_EQ(m_game->m_state, GameState::Overhead) << "Z did not open the map";
+
+    play("at 1000 key T\nat 1100 key K\nat 1200 key D\nat 1300 key B\nat 1400 key B\n"
+         "at 1600 key N\nat 1900 key 1\nat 3600 key Z\nat 4000 end\n");
+    EXPECT_EQ(m_game->m_extraPrefs.m_keys[KeyAction::Map], Key::Map);
+    EXPECT_EQ(m_game->m_state, GameState::Aiming) << "Z still opens the map after Defaults";
+    play("at 1000 key N\nat 1300 key 1\nat 3000 key 7\nat 3500 end\n");
+    EXPECT_EQ(m_game->m_state, GameState::Overhead);
+}
+
 TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
     store(Record(7, 30, 2, 3));
     play("at 1500 end\n");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHA");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     EXPECT_TRUE(m_game->m_soundOff);
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: off");
@@ -393,7 +425,7 @@ TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
 // the hole set up behind the menu.
 TEST_F(MenusTest, ResumeAppearsAfterHelpOnAFirstStart) {
     play("at 1000 key H\nat 1300 key 9\nat 1600 end\n");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSHA");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHA");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     play("at 1000 key H\nat 1300 key 9\nat 1600 key R\nat 2000 end\n");
     EXPECT_EQ(m_game->m_state, 6);

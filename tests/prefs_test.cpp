@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "RecordTrouble.h"
 #include "TempFolder.h"
 #include "Vdisplay.h"
 
@@ -59,12 +60,17 @@ protected:
         m_saved = Vdisplay::m_prefsDir;
         Vdisplay::m_prefsDir = m_dir.string();
         m_display = new Vdisplay();
+        RecordTrouble::forget();
     }
     void TearDown() override {
         Vdisplay::m_prefsDir = m_saved;
     }
     void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
+    }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(m_dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::set<std::string> entries() const {
         std::set<std::string> names;
@@ -95,24 +101,62 @@ TEST_F(Prefs, SavedRecordReadsBackAndReplacesTheOldOne) {
     EXPECT_FALSE(fs::exists(m_dir / "brambletongolf.tmp"));
 }
 
-TEST_F(Prefs, RecordOfAnotherSizeReadsAsNoRecord) {
-    for (int stored : {0, 1, kRecord - 1, kRecord + 1}) {
-        writeFile("brambletongolf", std::string(static_cast<size_t>(stored), 'x'));
+// A record of another size reads as none and is kept aside, each under a
+// name of its own, so that the saves after it lose none of them.
+TEST_F(Prefs, RecordOfAnotherSizeIsKeptAside) {
+    const int sizes[] = {0, 1, kRecord - 1, kRecord + 1};
+    const char* const kept[] = {"brambletongolf.damaged", "brambletongolf.damaged-2", "brambletongolf.damaged-3",
+                                "brambletongolf.damaged-4"};
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 4; i++) {
+        writeFile("brambletongolf", std::string(static_cast<size_t>(sizes[i]), static_cast<char>('a' + i)));
         Array<signed char> data = record(kRecord, 3);
-        EXPECT_FALSE(m_display->prefsRead(m_key, data)) << stored;
-        EXPECT_TRUE(same(data, record(kRecord, 3))) << stored;
+        EXPECT_FALSE(m_display->prefsRead(m_key, data)) << sizes[i];
+        EXPECT_TRUE(same(data, record(kRecord, 3))) << sizes[i];
+        ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 9)));
     }
+    std::string told = testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(readFile(kept[i]), std::string(static_cast<size_t>(sizes[i]), static_cast<char>('a' + i)));
+        EXPECT_NE(told.find("; kept as " + (m_dir / kept[i]).string() + ","), std::string::npos) << told;
+    }
+    // The player is told of the first on screen.
+    EXPECT_EQ(RecordTrouble::takeNotice(),
+              (std::vector<std::string>{"Saved record damaged:", "kept as brambletongolf.damaged"}));
+    EXPECT_TRUE(RecordTrouble::takeNotice().empty());
+    Array<signed char> data(kRecord);
+    ASSERT_TRUE(m_display->prefsRead(m_key, data));
+    EXPECT_TRUE(same(data, record(kRecord, 9)));
 }
 
-// Something that is no file in the record's place: no record, and a save
-// cannot replace it.
-TEST_F(Prefs, FolderInPlaceOfTheRecordIsNoRecord) {
+// Something that is no file in the record's place is moved aside whole,
+// and the save goes through.
+TEST_F(Prefs, FolderInPlaceOfTheRecordIsKeptAside) {
     fs::create_directory(m_dir / "brambletongolf");
+    writeFile("brambletongolf/inside", "kept");
     Array<signed char> data = record(kRecord, 3);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(m_display->prefsRead(m_key, data));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file; kept as"), std::string::npos);
     EXPECT_TRUE(same(data, record(kRecord, 3)));
+    EXPECT_EQ(readFile("brambletongolf.damaged/inside"), "kept");
+    EXPECT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 9)));
+    EXPECT_EQ(entries(), (std::set<std::string>{"brambletongolf", "brambletongolf.damaged"}));
+}
+
+// With no name left to keep it under, a refused record stays where it is
+// and no save replaces it.
+TEST_F(Prefs, RefusedRecordThatCannotBeKeptAsideIsNotSavedOver) {
+    for (int n = 1; n <= 99; n++) writeFile("brambletongolf.damaged" + (n == 1 ? "" : "-" + std::to_string(n)), "");
+    writeFile("brambletongolf", "short");
+    Array<signed char> data(kRecord);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_display->prefsRead(m_key, data));
     EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 9)));
-    EXPECT_FALSE(fs::exists(m_dir / "brambletongolf.tmp"));
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("the game will not save over it"), std::string::npos) << told;
+    EXPECT_NE(told.find("cannot be saved (a damaged record is still there)"), std::string::npos) << told;
+    EXPECT_EQ(readFile("brambletongolf"), "short");
 }
 
 // A save killed half-way leaves its temporary file; the record before it
@@ -132,20 +176,29 @@ TEST_F(Prefs, HalfWrittenSaveLeavesThePreviousRecord) {
     EXPECT_EQ(entries(), (std::set<std::string>{"brambletongolf", "brambletongolf.tmp"}));
 }
 
-TEST_F(Prefs, SaveThatCannotBeWrittenReportsFailure) {
+// A failed save returns false and is told once in a run: one line naming the
+// record and one notice for the screen, however many saves fail after it.
+TEST_F(Prefs, SaveThatCannotBeWrittenIsReportedOnce) {
     ASSERT_TRUE(m_display->prefsWrite(m_key, record(kRecord, 10)));
+    std::string folder = Vdisplay::m_prefsDir;
+    testing::internal::CaptureStderr();
+    Vdisplay::m_prefsDir = (m_dir / "missing").string();
+    EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 1)));
+    Vdisplay::m_prefsDir = folder;
     // No file may grow (a full disk): the temporary file cannot be written.
     {
         FileSizeLimit none(0);
         EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 20)));
     }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "golf: " + (m_dir / "missing/brambletongolf").string() +
+                  ": cannot be saved (No such file or directory); rounds and best scores are not kept\n");
     Array<signed char> data(kRecord);
     ASSERT_TRUE(m_display->prefsRead(m_key, data));
     EXPECT_TRUE(same(data, record(kRecord, 10)));
     EXPECT_EQ(entries(), std::set<std::string>{"brambletongolf"});
-
-    Vdisplay::m_prefsDir = (m_dir / "missing").string();
-    EXPECT_FALSE(m_display->prefsWrite(m_key, record(kRecord, 1)));
+    EXPECT_EQ(RecordTrouble::takeNotice(), (std::vector<std::string>{"The game cannot save:", "scores are not kept"}));
+    EXPECT_TRUE(RecordTrouble::takeNotice().empty());
 }
 
 TEST_F(Prefs, KeysThatAreNoPlainFileNameAreRefused) {

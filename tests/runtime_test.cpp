@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "V.h"
@@ -80,6 +81,21 @@ TEST(Runtime, EmptyArrayHasNoStorage) {
     Array<int> n = V::allocInt(5);
     EXPECT_EQ(*n.m_ref, 1);
     for (int i = 0; i < 5; i++) EXPECT_EQ(n[i], 0);
+}
+
+// Arrays on a cache line: zeroed, shared by copies, freed from where they
+// were allocated (the sanitizer build checks the last).
+TEST(Runtime, AlignedArraysStartOnTheBoundary) {
+    for (int n : {1, 15, 16, 1000, 100000}) {
+        Array<int> a(n, 64);
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(a.a) % 64, 0u) << n;
+        EXPECT_EQ(a.length, n);
+        for (int i = 0; i < n; i++) ASSERT_EQ(a[i], 0) << n;
+        a[n - 1] = 7;
+        std::vector<Array<int>> copies(2, a);
+        EXPECT_EQ(*a.m_ref, 3);
+        EXPECT_EQ(copies[1][n - 1], 7);
+    }
 }
 
 TEST(Runtime, InternedLiteralsAreOneObject) {

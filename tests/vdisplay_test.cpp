@@ -100,6 +100,7 @@ public:
         return 40 + m_loads;
     }
     void play(int sound) override { m_played.push_back(sound); }
+    void setVolume(int, int) override {}
     int m_loads = 0;
     std::vector<int> m_played;
 };

@@ -1,6 +1,9 @@
-// The polygon sprite: the crossing table with its gap, the scan-line filler's
+// The polygon sprite: the crossing table, its order and its bound, the scan-line filler's
 // blend weights and the point queries.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <random>
 
 #include "Vilib.h"
 #include "Vpolyn.h"
@@ -105,48 +108,93 @@ TEST(Vpolyn, CrossingOrderWithinARow) {
     EXPECT_EQ(colors, (std::vector<int>{3, 4, 1, 2, 5}));
 }
 
-TEST(Vpolyn, GapMovesOnlyWhenTheRowChanges) {
+TEST(Vpolyn, RowsComeOutInPlaceInWhateverOrderTheyCame) {
     ref<Vpolyn> p = polygon(8, 4, 16);
     for (int r = 1; r < 4; r++) p->addEdge(16 * r, r, 16 * r, 0, 1, false);
-    EXPECT_EQ(p->m_gapRow, 4);
-    EXPECT_EQ((std::vector<int>{p->m_rowStart[1], p->m_rowStart[2], p->m_rowStart[3]}),
-              (std::vector<int>{0, 1, 2}));
-    // Into row 0 while the gap is after the last row: rows 1..3 move up once.
     p->addEdge(5, 0, 5, 0, 2, false);
-    EXPECT_EQ(p->m_gapRow, 1);
-    EXPECT_EQ(p->m_gapSize, 12);
-    EXPECT_EQ((std::vector<int>{p->m_rowStart[1], p->m_rowStart[2], p->m_rowStart[3]}),
-              (std::vector<int>{13, 14, 15}));
-    p->addEdge(6, 0, 6, 0, 3, false);  // no move
-    EXPECT_EQ(p->m_rowStart[1], 13);
-    EXPECT_EQ(p->m_gapSize, 11);
-    // Back to row 2: the gap moves down behind it.
+    p->addEdge(6, 0, 6, 0, 3, false);
     p->addEdge(40, 2, 40, 0, 4, false);
-    EXPECT_EQ(p->m_gapRow, 3);
     EXPECT_EQ(p->finish(), 6);
     EXPECT_EQ((std::vector<int>{p->m_rowStart[0], p->m_rowStart[1], p->m_rowStart[2], p->m_rowStart[3],
                                 p->m_rowStart[4]}),
               (std::vector<int>{0, 2, 3, 5, 6}));
-    EXPECT_EQ(wordColor(p->m_crossings[4]), 4);
+    std::vector<int> colors;
+    for (int k = 0; k < 6; k++) colors.push_back(wordColor(p->m_crossings[k]));
+    EXPECT_EQ(colors, (std::vector<int>{2, 3, 1, 1, 4, 1}));
     EXPECT_EQ(p->m_rowCursor[3], 5);
 }
 
-TEST(Vpolyn, TableGrowsBy2048WordsWhenTheGapIsUsedUp) {
-    ref<Vpolyn> p = polygon(8, 2, 4);
+TEST(Vpolyn, TableGrowsPastItsCapacity) {
+    ref<Vpolyn> p = polygon(8, 8, 4);  // room for 4096 crossings
     for (int k = 0; k < 4; k++) p->addEdge(k, 1, k, 0, 1, false);
-    EXPECT_EQ(p->m_gapSize, 0);
     p->addEdge(7, 0, 7, 0, 2, false);
-    EXPECT_EQ(p->m_capacity, 4 + 2048);
-    int* words = p->m_crossings.a;
     for (int k = 0; k < 2047; k++) p->addEdge(k % 100, k % 2, k % 100, 0, 3, false);
-    EXPECT_EQ(p->m_crossings.a, words);
-    EXPECT_EQ(p->m_gapSize, 0);
     EXPECT_EQ(p->finish(), 4 + 2048);
-    // Rows stay sorted after all the moves.
+    EXPECT_GE(p->m_capacity, 4 + 2048);
+    EXPECT_GE(p->m_crossings.length, 4 + 2048);
     for (int r = 0; r < 2; r++) {
         for (int k = p->m_rowStart[r] + 1; k < p->m_rowStart[r + 1]; k++) {
             EXPECT_LE(wordX(p->m_crossings[k - 1]), wordX(p->m_crossings[k]));
         }
+    }
+}
+
+// The crossing order the table must give: each crossing placed in its row as
+// it comes, after those of smaller x; at equal x a continuing one after all
+// of them, a starting one before the first that leans further right.
+std::vector<std::vector<int>> placedOneByOne(const std::vector<std::array<int, 4>>& edges, int rows) {
+    std::vector<std::vector<int>> table(rows);
+    for (auto [x, row, run, first] : edges) {
+        std::vector<int>& r = table[row];
+        size_t p = 0;
+        while (p < r.size() && (wordX(r[p]) < x || (wordX(r[p]) == x && (!first || wordRun(r[p]) <= run)))) p++;
+        r.insert(r.begin() + static_cast<long>(p), x | (1 << 13) | (run << 19));
+    }
+    return table;
+}
+
+TEST(Vpolyn, CrossingsTakeTheOrderOfPlacingEachAsItCame) {
+    // Few places and runs, so that crossings meet at shared vertices often.
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 200; trial++) {
+        int rows = 1 + static_cast<int>(random() % 6), count = static_cast<int>(random() % 400);
+        int places = 1 + static_cast<int>(random() % 12), runs = 1 + static_cast<int>(random() % 9);
+        std::vector<std::array<int, 4>> edges;
+        for (int k = 0; k < count; k++) {
+            edges.push_back({static_cast<int>(random() % places) * 16, static_cast<int>(random() % rows),
+                             static_cast<int>(random() % runs) * 8 - 32, static_cast<int>(random() % 2)});
+        }
+        ref<Vpolyn> p = polygon(8, rows, 16);
+        for (auto [x, row, run, first] : edges) p->addEdge(x, row, x + run, 0, 1, first != 0);
+        ASSERT_EQ(p->finish(), count);
+        std::vector<std::vector<int>> expected = placedOneByOne(edges, rows);
+        for (int r = 0; r < rows; r++) {
+            std::vector<int> row(p->m_crossings.a + p->m_rowStart[r], p->m_crossings.a + p->m_rowStart[r + 1]);
+            ASSERT_EQ(row, expected[r]) << "trial " << trial << ", row " << r;
+        }
+    }
+}
+
+TEST(Vpolyn, AShapeOfTooManyCrossingsLeavesTheTableEmpty) {
+    // One crossing at a time into the 512 rows of a hole map.
+    for (int extra : {0, 1, 1000}) {
+        ref<Vpolyn> p = polygon(512, 512);
+        EXPECT_EQ(p->maxCrossings(), 262144);
+        int count = p->maxCrossings() + extra;
+        for (int k = 0; k < count; k++) p->addEdge(k % 8000, k % 512, k % 8000, 0, 1, false);
+        p->addEdge(5, 600, 5, 0, 1, false);  // outside the box: not counted
+        EXPECT_EQ(p->crossingsOffered(), count);
+        EXPECT_EQ(p->isOverfull(), extra > 0);
+        EXPECT_EQ(p->finish(), extra > 0 ? 0 : count) << extra;
+        EXPECT_EQ(p->getXy2(300 * PX, 300 * PX), extra > 0 ? 0 : 1) << extra;
+    }
+    // Whole lines over the 4 rows of a small shape: 2048 crossings fit; a
+    // line more is still counted, every row of it.
+    for (int lines : {512, 513, 600}) {
+        ref<Vpolyn> p = polygon(16, 4);
+        for (int k = 0; k < lines; k++) p->line(k * 900, -PX, k * 900, 8 * PX, 1, 0);
+        EXPECT_EQ(p->crossingsOffered(), 4 * lines);
+        EXPECT_EQ(p->finish(), lines == 512 ? 2048 : 0) << lines;
     }
 }
 
@@ -168,9 +216,13 @@ TEST(Vpolyn, InitReusesTheTable) {
     for (int k = 0; k < 6; k++) p->addEdge(k, 0, k, 0, 1, false);
     p->finish();
     int capacity = p->m_capacity;
+    int* words = p->m_crossings.a;
     p->init(8, 2, 4, 8);
+    p->addEdge(3, 1, 3, 0, 2, false);
+    EXPECT_EQ(p->finish(), 1);
     EXPECT_EQ(p->m_capacity, capacity);
-    EXPECT_EQ(p->m_gapSize, capacity);
+    EXPECT_EQ(p->m_crossings.a, words);
+    p->init(8, 2, 4, 8);
     EXPECT_EQ(p->finish(), 0);
     EXPECT_EQ(p->getXy2(PX, PX), 0);
 }

@@ -6,6 +6,7 @@
 
 #include "DataFolder.h"
 #include "PlanarMap.h"
+#include "StackedShapes.h"
 #include "SwfWriter.h"
 #include "Vilib.h"
 #include "Vswf.h"
@@ -56,19 +57,6 @@ Bytes fileWithTags(int frame, const std::vector<std::pair<int, Bytes>>& tags, bo
     return w.out;
 }
 
-// A closed rectangle of one fill, clockwise on screen (inside on fill1).
-swf::Shape rectangleShape(int x0, int y0, int x1, int y1, uint32_t argb) {
-    swf::Shape s;
-    int fill = s.addFill(argb);
-    s.moveTo(x0, y0);
-    s.setFills(0, fill);
-    s.lineTo(x1, y0);
-    s.lineTo(x1, y1);
-    s.lineTo(x0, y1);
-    s.lineTo(x0, y0);
-    return s;
-}
-
 Bytes fileOf(int frame, const std::vector<swf::Shape>& shapes, bool longHeaders = false) {
     swf::Writer w(frame);
     for (const swf::Shape& s : shapes) w.add(s);
@@ -92,16 +80,40 @@ TEST(Vswf, MissingFileSaysSoAndLeavesAnEmptyShape) {
     test_support::DataFolder dir("golf-swf");
     ref<Vpolyn> poly = new Vpolyn();
     ref<Vswf> reader = new Vswf();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     reader->make(poly, String::intern("c9_holes_1-3"), 512, 512, 100, 48, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "golf: the map c9_holes_1-3 could not be read\n");
     EXPECT_EQ(poly->m_rowStart[512], 0);
     EXPECT_EQ(poly->getXy2(100 * PX, 100 * PX), 0);
 }
 
+// Thousands of rectangles over one another: far more crossings than any map.
+TEST(Vswf, AMapOfStackedShapesIsRefusedByName) {
+    test_support::DataFolder dir("golf-swf");
+    ASSERT_TRUE(dir.write("stacked", swf::stackedShapes(5000)));
+    ref<Vpolyn> poly = new Vpolyn();
+    ref<Vswf> reader = new Vswf();
+    testing::internal::CaptureStderr();
+    reader->make(poly, String::intern("stacked"), 512, 512, 16900, 48, 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "golf: stacked: too many crossings (" + std::to_string(poly->crossingsOffered()) +
+                       ", at most 262144)\n");
+    EXPECT_EQ(poly->crossingsOffered(), 3190190);  // each one counted, as a table without bound holds them
+    EXPECT_EQ(poly->m_rowStart[512], 0);
+    EXPECT_EQ(poly->getXy2(256 * PX, 256 * PX), 0);
+    // A few hundred of them still fit, and load whole.
+    ASSERT_TRUE(dir.write("stacked", swf::stackedShapes(300)));
+    testing::internal::CaptureStderr();
+    reader->make(poly, String::intern("stacked"), 512, 512, 16900, 48, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(poly->m_rowStart[512], poly->crossingsOffered());
+    EXPECT_GT(poly->m_rowStart[512], 100000);
+    expectSoundTable(poly);
+}
+
 TEST(Vswf, FrameScalesToThePolygonWidth) {
     // 1024 twips into 512 pixels: half a pixel per twip.
-    Loaded l = load(fileOf(1024, {rectangleShape(600, 100, 800, 300, 0xFF00A000)}));
+    Loaded l = load(fileOf(1024, {swf::rectangle(600, 100, 800, 300, 0xFF00A000)}));
     EXPECT_EQ(l.out, "");
     EXPECT_EQ(l.poly->m_ncolors, 2);
     EXPECT_EQ(l.poly->m_colors[1], static_cast<int>(0xFF00A000));
@@ -117,7 +129,7 @@ TEST(Vswf, FrameScalesToThePolygonWidth) {
 TEST(Vswf, QuarterTurnMakesHorizontalEdgesVertical) {
     // A bar across the middle of the frame turns about the centre into a
     // bar down the middle of the polygon.
-    Bytes bar = fileOf(1024, {rectangleShape(212, 502, 812, 522, 0xFF0000FF)});
+    Bytes bar = fileOf(1024, {swf::rectangle(212, 502, 812, 522, 0xFF0000FF)});
     Loaded flat = load(bar);
     Loaded turned = load(bar, 512, 48, 8192);
     EXPECT_EQ(colorAt(flat.poly, 256, 256), 1);
@@ -131,9 +143,9 @@ TEST(Vswf, QuarterTurnMakesHorizontalEdgesVertical) {
 }
 
 TEST(Vswf, LongTagHeadersAreSkippedExactly) {
-    Bytes shortForm = fileOf(1024, {rectangleShape(100, 100, 500, 700, 0xFFA00000)});
+    Bytes shortForm = fileOf(1024, {swf::rectangle(100, 100, 500, 700, 0xFFA00000)});
     Loaded a = load(shortForm);
-    Loaded b = load(fileOf(1024, {rectangleShape(100, 100, 500, 700, 0xFFA00000)}, true));
+    Loaded b = load(fileOf(1024, {swf::rectangle(100, 100, 500, 700, 0xFFA00000)}, true));
     ASSERT_EQ(a.poly->m_rowStart[512], b.poly->m_rowStart[512]);
     EXPECT_GT(a.poly->m_rowStart[512], 0);
     for (int k = 0; k < a.poly->m_rowStart[512]; k++) EXPECT_EQ(a.poly->m_crossings[k], b.poly->m_crossings[k]);
@@ -167,8 +179,8 @@ TEST(Vswf, NoFillOnBothSidesAddsCrossingsOfColourZero) {
 
 TEST(Vswf, TwoShapesShareOneTableWithoutStacking) {
     // Rows 10..20: the first shape covers x 0..100, the second 50..150.
-    Loaded l = load(fileOf(1024, {rectangleShape(0, 20, 200, 40, 0xFFFF0000),
-                                  rectangleShape(100, 20, 300, 40, 0xFF0000FF)}));
+    Loaded l = load(fileOf(1024, {swf::rectangle(0, 20, 200, 40, 0xFFFF0000),
+                                  swf::rectangle(100, 20, 300, 40, 0xFF0000FF)}));
     EXPECT_EQ(l.poly->m_ncolors, 3);
     EXPECT_EQ(colorAt(l.poly, 25, 15), 1);
     EXPECT_EQ(colorAt(l.poly, 75, 15), 2);
@@ -245,8 +257,8 @@ TEST(Vswf, CurvesArePiecedInOrderAndFollowTheArc) {
 
 // Damaged and foreign files end as partial or empty shapes, never outside an array.
 TEST(Vswf, DamagedFiles) {
-    Bytes good = fileOf(1024, {rectangleShape(100, 100, 900, 900, 0xFF00A000),
-                               rectangleShape(300, 300, 600, 600, 0xFF0000C0)});
+    Bytes good = fileOf(1024, {swf::rectangle(100, 100, 900, 900, 0xFF00A000),
+                               swf::rectangle(300, 300, 600, 600, 0xFF0000C0)});
     std::vector<std::pair<std::string, Bytes>> files;
     for (size_t n = 0; n < good.size(); n++) files.push_back({"first " + std::to_string(n) + " bytes",
                                                               Bytes(good.begin(), good.begin() + n)});
@@ -255,7 +267,7 @@ TEST(Vswf, DamagedFiles) {
     std::mt19937 random(3);
     for (size_t k = 8; k < compressed.size(); k++) compressed[k] = random() & 255;
     files.push_back({"compressed", compressed});
-    files.push_back({"zero-sized frame", fileOf(0, {rectangleShape(0, 0, 10, 10, 0xFF00A000)})});
+    files.push_back({"zero-sized frame", fileOf(0, {swf::rectangle(0, 0, 10, 10, 0xFF00A000)})});
 
     // One fill, but the shape selects style 31 of a 5-bit field.
     swf::BitWriter body;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "Host.h"
 #include "TerrainFixture.h"
 #include "Vswf.h"
 #include "Vterrain.h"
@@ -61,11 +62,13 @@ protected:
         v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
         return v;
     }
-    // The whole view rendered into its own buffer.
+    // The whole view rendered into its own buffer, its rows W pixels apart.
     Array<int> render(ref<Vterrain> v) {
         v->m_dirty = true;
         v->renderTerrain();
-        return v->m_pixels;
+        Array<int> px(W * H);
+        for (int y = 0; y < H; y++) std::copy_n(v->m_pixels.a + y * v->ownStride(), W, px.a + y * W);
+        return px;
     }
     // The same from a cleared buffer and cleared column tops.
     std::vector<int> freshRender(ref<Vterrain> v) {
@@ -327,12 +330,12 @@ TEST_F(VterrainTest, ObjectsHideBehindHillsAndCastShadows) {
     EXPECT_GT(hidden->m_x1, hidden->m_x0);
     EXPECT_GT(hidden->m_hidden, 0);
     // The own buffer keeps the ground only.
-    EXPECT_NE(v->m_pixels[cy * W + cx] & 0xFFFFFF, 0xF4F4F0);
+    EXPECT_NE(v->m_pixels[cy * v->ownStride() + cx] & 0xFFFFFF, 0xF4F4F0);
     // The shadow darkens the ground at the foot of the ball, to its left.
     int darker = 0;
     for (int y = nearBall->m_y1 - 4; y < nearBall->m_y1; y++) {
         for (int x = nearBall->m_x0; x < cx; x++) {
-            int shown = screen->m_pixels[y * W + x] & 0xFF, ground = v->m_pixels[y * W + x] & 0xFF;
+            int shown = screen->m_pixels[y * W + x] & 0xFF, ground = v->m_pixels[y * v->ownStride() + x] & 0xFF;
             darker += shown < ground;
         }
     }
@@ -354,6 +357,69 @@ TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixels) {
         }
     }
     skipWithoutLanes();
+}
+
+// The wipes' waits only move the clock on.
+class NoWaitClock : public Vclock {
+public:
+    int64_t nowMs() override { return m_now; }
+    void sleepMs(int ms) override { m_now += ms; }
+    int64_t m_now = 1000;
+};
+
+// A wipe after a camera turn ray-casts the whole view once, with its first
+// band, and its bands copy it: the screen shows the whole render.
+TEST_F(VterrainTest, AWipeRendersTheWholeViewOnceAndCopiesItsBands) {
+    NoWaitClock clock;
+    Vclock* saved = Vclock::m_current;
+    Vclock::m_current = &clock;
+    Vterrain::m_threads = 3;
+    ref<Viewport> screen = new Viewport();
+    screen->setWidthHeight(W, H);
+    ref<CountingTerrain> v = new CountingTerrain(W, H);
+    v->m_ground = terrain_fixture::hillyMap(m_lib);
+    v->m_texLib = m_lib;
+    v->setHorizon(100);
+    v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+    v->setWxhz(256 * PX, 6 * PX, 460 * PX);
+    screen->add(v.get());
+    screen->render();
+    for (bool vertical : {true, false}) {
+        v->m_renders.clear();
+        v->setHeading(v->getHeading() + 3000);
+        if (vertical) {
+            screen->wipeLeftToRight();
+        } else {
+            screen->wipeTopToBottom();
+        }
+        ASSERT_EQ(v->m_renders.size(), 1u) << vertical;
+        EXPECT_EQ(v->m_renders[0], (std::vector<int>{0, 0, W, H}));
+        std::vector<int> shown(screen->m_pixels.a, screen->m_pixels.a + W * H);
+        Array<int> whole = render(v);
+        ASSERT_EQ(shown, std::vector<int>(whole.a, whole.a + W * H)) << vertical;
+    }
+    screen->removeAllStar();
+    Vclock::m_current = saved;
+}
+
+// The own buffer's rows start on cache lines, an odd count of lines apart,
+// so that a column's pixels spread over every cache set; resized views get a
+// buffer of the new size, views without one none.
+TEST_F(VterrainTest, OwnBufferRowsAreOddCountsOfCacheLinesApart) {
+    struct Case {
+        int width, stride;
+    } cases[] = {{176, 176}, {480, 496}, {1920, 1936}, {2560, 2576}, {100, 112}};
+    ref<Vterrain> v = view(nullptr);
+    for (Case c : cases) {
+        v->setWidthHeight(c.width, 30);
+        EXPECT_EQ(v->ownStride(), c.stride) << c.width;
+        EXPECT_EQ(v->m_pixels.length, c.stride * 30) << c.width;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(v->m_pixels.a) % 64, 0u) << c.width;
+    }
+    ref<Vterrain> direct = view(nullptr, false);
+    direct->setWidthHeight(200, 30);
+    EXPECT_FALSE(direct->hasOwnBuffer());
+    EXPECT_EQ(direct->ownStride(), 0);
 }
 
 // More threads than any render before, and fewer again: the threads

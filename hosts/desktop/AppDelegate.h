@@ -27,6 +27,15 @@ public:
     void applicationWillTerminate();
 
 private:
+    // The window to open: the game's screen in game pixels, the scale, and
+    // whether it starts full screen.
+    struct WindowPlan {
+        int width;
+        int height;
+        int scale;
+        bool fullscreen;
+    };
+    WindowPlan planWindow();
     void runGame();
     void windowResized(int w, int h);
 

@@ -32,6 +32,14 @@ public:
     void present();
     // F11: full screen on the whole display, or back to the window's own size.
     void toggleFullScreen();
+    // Game thread: asks the interface thread for full screen or not and a
+    // scale (0: the largest that fits).
+    void setWindow(bool fullscreen, int scale) override;
+    // Interface thread: applies a request of setWindow and gives the size
+    // in window pixels the window was asked to take; false when e is none.
+    bool applyWindowRequest(const SDL_Event& e, SDL_Point& size);
+    // The scale in use.
+    int scale() const { return m_scale; }
 
     // The game's key code for a key of the keyboard; 0 for none.
     static char keyCode(SDL_Keycode sym, Uint16 mod);
@@ -49,11 +57,14 @@ private:
     void saveShot();
     int drawablePerWindowPixel() const;
     int toScreen(int windowPixels) const { return windowPixels / m_scale; }
+    bool isFullScreen() const;
+    void setFullScreen(bool on);
+    SDL_Point applyWindow(bool fullscreen, int scale);
 
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;
     SDL_Texture* m_texture = nullptr;
-    int m_scale;
+    int m_scale;  // interface thread
     std::string m_shots;
     int m_shotCount = 0;
     Uint32 m_paintEvent;

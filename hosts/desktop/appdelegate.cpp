@@ -4,6 +4,9 @@
 
 #include "DemoPlayer.h"
 #include "DesktopFolders.h"
+#include "ExtraPrefs.h"
+#include "Vdisplay.h"
+#include "WindowFit.h"
 #include "WindowIcon.h"
 
 namespace {
@@ -32,10 +35,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Touch screens give finger events only, the mouse gives mouse events only.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    int scale = m_options.m_scale;
-    window = SDL_CreateWindow("Brambleton Golf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              m_options.m_width * scale, m_options.m_height * scale,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowPlan plan = planWindow();
+    int scale = plan.scale;
+    window = SDL_CreateWindow("Brambleton Golf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.width * scale,
+                              plan.height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     // Frames shown at the display's refresh: no tearing.
     if (window) m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!m_renderer) {
@@ -51,7 +54,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (m_sound.open()) m_settings.m_sounds = &m_sound;
     m_myViewController = std::make_unique<MyViewController>();
     m_myViewController->loadView(window, m_renderer, scale, screenshotFolder(m_options, m_settings));
-    if (m_options.m_fullscreen) m_myViewController->getView()->toggleFullScreen();
+    if (plan.fullscreen) m_myViewController->getView()->toggleFullScreen();
     m_app = std::make_unique<IphoneApp>(m_myViewController->getView(), m_settings);
     if (m_options.m_demo) {
         g_demo = std::make_unique<DemoPlayer>(*m_myViewController->getView());
@@ -63,6 +66,28 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     return true;
+}
+
+// The command line's full screen and scale, else those chosen in Settings;
+// a window too large for the display is made to fit it, and a change to
+// what the command line asked is told in one line.
+AppDelegate::WindowPlan AppDelegate::planWindow() {
+    ExtraPrefs stored;
+    Vdisplay::m_prefsDir = m_settings.m_prefs;
+    ref<Vdisplay> prefs = new Vdisplay();
+    stored.load(*prefs);
+    bool asked = m_options.m_scale != HostOptions::kStoredScale;
+    WindowPlan plan = {m_options.m_width, m_options.m_height, asked ? m_options.m_scale : stored.m_scale,
+                       m_options.m_fullscreen || stored.m_fullscreen};
+    SDL_Rect usable = {0, 0, 0, 0}, display = {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &display) != 0) display = {0, 0, 0, 0};
+    bool autoScale = plan.scale == HostOptions::kAutoScale;
+    std::string note;
+    WindowFit::fit(plan.width, plan.height, plan.scale, usable.w, usable.h, note);
+    if (!note.empty() && (asked || note.rfind("--size", 0) == 0)) fprintf(stderr, "golf: %s\n", note.c_str());
+    if (plan.fullscreen && autoScale && display.w > 0) plan.scale = WindowFit::fullScreenScale(display.w, display.h);
+    return plan;
 }
 
 // Game thread. When the game ends by itself, the window closes too.
@@ -79,6 +104,11 @@ void AppDelegate::runEvents() {
         if (e.type == SDL_QUIT) return;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             windowResized(e.window.data1, e.window.data2);
+            continue;
+        }
+        SDL_Point size;
+        if (m_myViewController->getView()->applyWindowRequest(e, size)) {
+            windowResized(size.x, size.y);
             continue;
         }
         if (g_demo && g_demo->takesEvent(e)) continue;

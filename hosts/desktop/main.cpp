@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <system_error>
 
+#include "DataManifest.h"
 #include "DesktopFolders.h"
 #include "DesktopStart.h"
 #include "HeadlessStart.h"
@@ -43,14 +45,27 @@ bool prefsFolder(const HostOptions& options, std::string& folder) {
     return DesktopFolders::makeFolders(folder);
 }
 
+// The data files by their sizes, before the window opens or a script starts:
+// one missing or damaged file the game needs stops it; the optional ones are
+// named and left out.
+bool dataFilesWhole(const std::string& folder) {
+    std::string error;
+    std::vector<std::string> skipped;
+    bool whole = DataManifest::checkSizes(folder, error, skipped);
+    for (const std::string& line : skipped) fprintf(stderr, "golf: %s\n", line.c_str());
+    if (!whole) fprintf(stderr, "golf: %s\n", error.c_str());
+    return whole;
+}
+
 // The folders and the first hole of the options; false (with a message)
-// when a folder is missing.
+// when a folder or a data file is missing.
 bool startSettings(const HostOptions& options, StartSettings& settings) {
     settings.m_data = dataFolder(options);
     if (!isFolder(settings.m_data)) {
         fprintf(stderr, "golf: the data folder %s does not exist (use --data DIR)\n", settings.m_data.c_str());
         return false;
     }
+    if (!dataFilesWhole(settings.m_data)) return false;
     if (!prefsFolder(options, settings.m_prefs)) {
         if (!settings.m_prefs.empty()) {
             fprintf(stderr, "golf: cannot make the folder %s for the preferences (use --prefs DIR)\n",
@@ -81,6 +96,10 @@ int main(int argc, char** argv) {
     if (options.m_version) {
         printf("Brambleton Golf %s\n", GOLF_VERSION);
         return 0;
+    }
+    if (options.m_checkData) {
+        std::string folder = dataFolder(options);
+        return DataManifest::verify(folder, stdout) == 0 ? 0 : 1;
     }
     StartSettings settings;
     if (!startSettings(options, settings)) return 1;

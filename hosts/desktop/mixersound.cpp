@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstring>
+
 namespace {
 
 const int kChannels = 8;
@@ -42,12 +44,26 @@ MixerSound::~MixerSound() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int MixerSound::load(const std::string& path, const char*) {
+int MixerSound::load(const std::string& path, const char* name) {
     if (!m_open) return -1;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) return -1;
     m_chunks.push_back(chunk);
+    m_isMusic.push_back(strcmp(name, kMusic) == 0);
+    applyVolume(m_chunks.size() - 1);
     return static_cast<int>(m_chunks.size()) - 1;
+}
+
+// The mixer reads a chunk's volume as it mixes: a sound playing changes at once.
+void MixerSound::setVolume(int effects, int music) {
+    m_effects = effects;
+    m_music = music;
+    for (size_t i = 0; i < m_chunks.size(); i++) applyVolume(i);
+}
+
+void MixerSound::applyVolume(size_t sound) {
+    int level = m_isMusic[sound] ? m_music : m_effects;
+    Mix_VolumeChunk(m_chunks[sound], level * MIX_MAX_VOLUME / kMaxVolume);
 }
 
 // With every channel busy the sound is skipped rather than cutting another.

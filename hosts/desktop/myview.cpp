@@ -6,12 +6,29 @@
 
 #include "GameCodes.h"
 #include "PngWriter.h"
+#include "WindowFit.h"
 
 namespace {
 
 // Event codes of the paint request.
 const int kPaintAll = 1;
 const int kPaintRect = 0;
+// The event code of a setWindow request: data1 full screen, data2 the scale.
+const int kWindowRequest = 2;
+
+SDL_Rect usableBounds(SDL_Window* window) {
+    SDL_Rect r = {0, 0, 0, 0};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) r = {0, 0, 0, 0};
+    return r;
+}
+
+SDL_Rect displayBounds(SDL_Window* window) {
+    SDL_Rect r = {0, 0, 0, 0};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &r) != 0) r = {0, 0, 0, 0};
+    return r;
+}
 
 }  // namespace
 
@@ -32,6 +49,55 @@ void MyView::requestPaint(bool all) {
     e.type = m_paintEvent;
     e.user.code = all ? kPaintAll : kPaintRect;
     SDL_PushEvent(&e);
+}
+
+void MyView::setWindow(bool fullscreen, int scale) {
+    SDL_Event e{};
+    e.type = m_paintEvent;
+    e.user.code = kWindowRequest;
+    e.user.data1 = reinterpret_cast<void*>(static_cast<intptr_t>(fullscreen));
+    e.user.data2 = reinterpret_cast<void*>(static_cast<intptr_t>(scale));
+    SDL_PushEvent(&e);
+}
+
+bool MyView::applyWindowRequest(const SDL_Event& e, SDL_Point& size) {
+    if (e.type != m_paintEvent || e.user.code != kWindowRequest) return false;
+    bool fullscreen = reinterpret_cast<intptr_t>(e.user.data1) != 0;
+    size = applyWindow(fullscreen, static_cast<int>(reinterpret_cast<intptr_t>(e.user.data2)));
+    return true;
+}
+
+// The game's screen keeps its size in a window (the window takes the new
+// scale, at most the display's size) and takes the display divided by the
+// scale in full screen. The caller hands the window's new size to the game
+// (the window system may still change it: a resize event follows then).
+SDL_Point MyView::applyWindow(bool fullscreen, int scale) {
+    int screenW = m_boundsWidth, screenH = m_boundsHeight;
+    if (isFullScreen()) {
+        screenW = std::max(1, m_windowedSize.x / m_scale);
+        screenH = std::max(1, m_windowedSize.y / m_scale);
+    }
+    if (fullscreen) {
+        SDL_Rect d = displayBounds(m_window);
+        m_scale = scale != 0 ? scale : WindowFit::fullScreenScale(d.w, d.h);
+        m_windowedSize = {screenW * m_scale, screenH * m_scale};
+        setFullScreen(true);
+        if (d.w > 0 && d.h > 0) return {d.w, d.h};
+        SDL_Point size;
+        SDL_GetWindowSize(m_window, &size.x, &size.y);
+        return size;
+    }
+    SDL_Rect d = usableBounds(m_window);
+    m_scale = scale != 0 ? scale : WindowFit::autoScale(screenW, screenH, d.w, d.h);
+    int w = screenW * m_scale, h = screenH * m_scale;
+    if (d.w > 0 && d.h > 0) {
+        w = std::min(w, d.w);
+        h = std::min(h, d.h);
+    }
+    setFullScreen(false);
+    SDL_SetWindowMinimumSize(m_window, m_scale, m_scale);
+    SDL_SetWindowSize(m_window, w, h);
+    return {w, h};
 }
 
 bool MyView::handleEvent(const SDL_Event& e) {
@@ -144,7 +210,7 @@ void MyView::handleKey(const SDL_KeyboardEvent& key) {
         toggleFullScreen();
         return;
     }
-    char k = keyCode(key.keysym.sym, key.keysym.mod);
+    char k = keyboardCode(keyCode(key.keysym.sym, key.keysym.mod));
     if (k == Key::None) return;
     m_heldKeys[key.keysym.scancode] = k;
     keyPressed(k);
@@ -154,13 +220,20 @@ void MyView::handleKey(const SDL_KeyboardEvent& key) {
 // other change of the window's size.
 // Leaving it restores the window's own size (not every window system does).
 void MyView::toggleFullScreen() {
-    if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        SDL_SetWindowFullscreen(m_window, 0);
-        SDL_SetWindowSize(m_window, m_windowedSize.x, m_windowedSize.y);
+    if (!isFullScreen()) SDL_GetWindowSize(m_window, &m_windowedSize.x, &m_windowedSize.y);
+    setFullScreen(!isFullScreen());
+}
+
+bool MyView::isFullScreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void MyView::setFullScreen(bool on) {
+    if (on == isFullScreen()) return;
+    if (on) {
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
-    SDL_GetWindowSize(m_window, &m_windowedSize.x, &m_windowedSize.y);
-    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowSize(m_window, m_windowedSize.x, m_windowedSize.y);
 }
 
 // Keys and the button still held when the window loses the keyboard would

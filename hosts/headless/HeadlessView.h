@@ -12,6 +12,8 @@ public:
 
     int boundsWidth() override { return m_width; }
     int boundsHeight() override { return m_height; }
+    // No window: the screen keeps its size.
+    void setWindow(bool, int) override {}
     // A rotation of the device: the new size is recorded for the game.
     void rotate(int width, int height);
 

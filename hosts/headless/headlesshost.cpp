@@ -70,12 +70,15 @@ bool HeadlessHost::apply(const ScriptEvent& e) {
         case ScriptEvent::Move: m_view.touchMoved(e.m_x, e.m_y); break;
         case ScriptEvent::Up: m_view.touchEnded(e.m_x, e.m_y); break;
         case ScriptEvent::Key:
+            m_view.keyPressed(m_view.keyboardCode(e.m_key));
+            m_view.keyReleased(m_view.keyboardCode(e.m_key));
+            break;
         case ScriptEvent::Pinch:
             m_view.keyPressed(e.m_key);
             m_view.keyReleased(e.m_key);
             break;
-        case ScriptEvent::Press: m_view.keyPressed(e.m_key); break;
-        case ScriptEvent::Release: m_view.keyReleased(e.m_key); break;
+        case ScriptEvent::Press: m_view.keyPressed(m_view.keyboardCode(e.m_key)); break;
+        case ScriptEvent::Release: m_view.keyReleased(m_view.keyboardCode(e.m_key)); break;
         case ScriptEvent::Shot: m_failed = !shot(e.m_file) || m_failed; break;
         case ScriptEvent::Resize: m_view.rotate(e.m_x, e.m_y); break;
         case ScriptEvent::End: return false;

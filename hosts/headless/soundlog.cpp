@@ -15,3 +15,11 @@ void SoundLog::play(int sound) {
     printf("sound %s\n", m_names[sound].c_str());
     fflush(stdout);
 }
+
+void SoundLog::setVolume(int effects, int music) {
+    if (effects == m_effects && music == m_music) return;
+    m_effects = effects;
+    m_music = music;
+    printf("volume %d %d\n", effects, music);
+    fflush(stdout);
+}

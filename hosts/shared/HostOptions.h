@@ -7,9 +7,14 @@ struct HostOptions {
     bool m_headless = false;
     bool m_help = false;
     bool m_version = false;
+    bool m_checkData = false;  // verify every data file's fingerprint, print the result and stop
     int m_width = 480;  // the game's screen, in game pixels
     int m_height = 320;
-    int m_scale = 2;    // window pixels per game pixel
+    // Window pixels per game pixel: kAutoScale the largest that fits the
+    // display, kStoredScale (not given) the one chosen in Settings.
+    static constexpr int kAutoScale = 0;
+    static constexpr int kStoredScale = -1;
+    int m_scale = kStoredScale;
     std::string m_script;
     bool m_fullscreen = false;  // desktop: start full screen
     std::string m_shots;  // empty: the pictures folder (headless: the current folder)

@@ -10,12 +10,17 @@
 
 class TouchView : public GameView {
 public:
+    TouchView();
+
     // Game thread: ask the interface thread to show the recorded rectangles
     // (or one rectangle) and wait until it has, at most about a second.
     void redrawAll() override;
     void redraw(int x0, int y0, int x1, int y1) override;
 
     void setViewport(Viewport* vp) override { m_vp = vp; }
+    void setKeyMap(const char* codes) override;
+    // Interface thread: the code a keyboard key that gives k by itself gives now.
+    char keyboardCode(char k) const;
     Viewport* getViewport() const { return m_vp; }
     bool getPaint() const { return m_paint; }
 
@@ -44,4 +49,7 @@ protected:
     std::atomic<bool> m_paint = true;
     int m_rect[4] = {};  // x0, y0, x1, y1 of a single-rectangle request
     std::atomic<Viewport*> m_vp = nullptr;
+    // The code of each keyboard key by the code it gives by itself; written
+    // by the game thread, read by the interface thread.
+    std::atomic<char> m_keyMap[kKeyCodes];
 };

@@ -27,7 +27,7 @@ bool size(const char* text, int& w, int& h) {
 const char* HostOptions::usage() {
     return "Usage: golf [options]\n"
            "  --size WxH      screen size in game pixels (default 480x320)\n"
-           "  --scale N       window pixels per game pixel (default 2)\n"
+           "  --scale N       window pixels per game pixel, 1 to 16, or auto (default: as in Settings, auto)\n"
            "  --fullscreen    start full screen (F11 switches)\n"
            "  --data DIR      folder of the game's data files\n"
            "  --prefs DIR     folder where the saved round and settings are kept\n"
@@ -39,6 +39,7 @@ const char* HostOptions::usage() {
            "  --autoplay      with --headless: the computer golfer plays instead of a script\n"
            "  --holes N       with --autoplay: play N holes (default 18) and print the cards\n"
            "  --demo          the game plays itself until a key or a click\n"
+           "  --check-data    check every data file against the data folder's list and stop\n"
            "  --help          show this help\n"
            "  --version       show the version\n"
            "Keys: 5, Enter or Space swing and select; 4 and 6 or the arrows aim; 2 and 8 move the\n"
@@ -74,14 +75,19 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
             m_help = true;
         } else if (option == "--version") {
             m_version = true;
+        } else if (option == "--check-data") {
+            m_checkData = true;
         } else if (option == "--size") {
             if (!size(argv[++i], m_width, m_height)) {
                 error = "--size needs WxH, for example 480x320";
                 return false;
             }
         } else if (option == "--scale") {
-            if (!positive(argv[++i], kMaxScale, m_scale)) {
-                error = "--scale needs a whole number from 1 to 16";
+            std::string value = argv[++i];
+            if (value == "auto") {
+                m_scale = kAutoScale;
+            } else if (!positive(value.c_str(), kMaxScale, m_scale)) {
+                error = "--scale needs a whole number from 1 to 16, or auto";
                 return false;
             }
         } else if (option == "--script") {
@@ -115,7 +121,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         error = "--autoplay goes with --headless and without --script";
         return false;
     }
-    if (m_headless && m_script.empty() && !m_autoplay && !m_help && !m_version) {
+    if (m_headless && m_script.empty() && !m_autoplay && !m_help && !m_version && !m_checkData) {
         error = "--headless needs --script FILE";
         return false;
     }

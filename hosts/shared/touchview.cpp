@@ -90,6 +90,19 @@ void TouchView::touchEnded(int x, int y) {
     vp->keyUpSys(Key::Touch);
 }
 
+TouchView::TouchView() {
+    for (int k = 0; k < kKeyCodes; k++) m_keyMap[k] = static_cast<char>(k);
+}
+
+void TouchView::setKeyMap(const char* codes) {
+    for (int k = 0; k < kKeyCodes; k++) m_keyMap[k] = codes[k];
+}
+
+char TouchView::keyboardCode(char k) const {
+    int code = static_cast<unsigned char>(k);
+    return code < kKeyCodes ? m_keyMap[code].load() : k;
+}
+
 void TouchView::keyPressed(char k) {
     if (Viewport* vp = m_vp) vp->keyDownSys(k);
 }

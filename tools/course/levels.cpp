@@ -15,22 +15,29 @@ constexpr double UNITS_PER_YARD = 8;  // one height value is an eighth of a yard
 
 int clampValue(long v) { return int(std::clamp(v, 1L, 255L)); }
 
-// The heights the land is cut at, in height units, lowest first, with a
-// table from quarter units to the nearest of them.
+// The heights the land is cut at, in height units, lowest first, with
+// tables from quarter units to the nearest of them and to its height value
+// (the cut looks up every cell of the map once for each ladder it tries).
 class Ladder {
 public:
     explicit Ladder(std::vector<double> rungs) : m_rungs(std::move(rungs)) {
         m_nearest.resize(QUARTERS);
+        m_value.resize(QUARTERS);
         size_t k = 0;
         for (int q = 0; q < QUARTERS; q++) {
             double u = q / 4.0;
             while (k + 1 < m_rungs.size() && std::abs(m_rungs[k + 1] - u) <= std::abs(m_rungs[k] - u)) k++;
             m_nearest[size_t(q)] = m_rungs[k];
+            m_value[size_t(q)] = clampValue(std::lround(m_rungs[k]));
         }
     }
-    double nearest(double units) const {
-        return m_nearest[size_t(std::clamp(std::lround(units * 4), 0L, long(QUARTERS - 1)))];
-    }
+    double nearest(double units) const { return m_nearest[quarter(units)]; }
+    // The height value of the nearest rung.
+    int valueNear(double units) const { return m_value[quarter(units)]; }
+    int valueAtQuarter(size_t q) const { return m_value[q]; }
+
+    static constexpr int QUARTERS = 256 * 4;
+    static size_t quarter(double units) { return size_t(std::clamp(std::lround(units * 4), 0L, long(QUARTERS - 1))); }
     double finest() const { return spacing([](double a, double b) { return std::min(a, b); }, 1e9); }
     double coarsest() const { return spacing([](double a, double b) { return std::max(a, b); }, 0); }
 
@@ -41,7 +48,6 @@ public:
     }
 
 private:
-    static constexpr int QUARTERS = 256 * 4;
     template <class Pick>
     double spacing(Pick pick, double start) const {
         double v = start;
@@ -50,6 +56,29 @@ private:
     }
     std::vector<double> m_rungs;
     std::vector<double> m_nearest;
+    std::vector<int> m_value;
+};
+
+// What counting the levels of a ladder needs of a field, gathered once for
+// all the ladders tried: the pairs of ground kind and height in quarter units
+// that the plain cells hold, the pairs of ground kind and level that the
+// water holds (a body keeps its own level), and the green cells (a green
+// shifts with the ladder).
+struct CellPairs {
+    explicit CellPairs(const Field& f)
+        : plain(size_t(GROUND_KINDS) * Ladder::QUARTERS, false), water(size_t(GROUND_KINDS) * 256, false) {
+        for (size_t c = 0; c < f.ground.size(); c++) {
+            size_t kind = size_t(f.ground[c]);
+            if (f.body[c] >= 0)
+                water[kind * 256 + size_t(clampValue(std::lround(f.waterLevel[size_t(f.body[c])] * UNITS_PER_YARD)))] = true;
+            else if (f.ground[c] == Ground::Green && f.green[c] >= 0)
+                greens.push_back(c);
+            else
+                plain[kind * Ladder::QUARTERS + Ladder::quarter(f.height[c] * UNITS_PER_YARD)] = true;
+        }
+    }
+    std::vector<bool> plain, water;
+    std::vector<size_t> greens;
 };
 
 class Cutter {
@@ -63,16 +92,19 @@ public:
     }
 
     // Number of levels before any clean-up.
-    size_t count() const {
-        std::vector<bool> seen(GROUND_KINDS * 256, false);
-        size_t n = 0;
-        for (size_t c = 0; c < m.label.size(); c++) {
-            size_t k = size_t(m_f.ground[c]) * 256 + size_t(valueAt(c));
+    size_t count(const CellPairs& cells) const {
+        std::vector<bool> seen(cells.water);
+        size_t n = size_t(std::count(seen.begin(), seen.end(), true));
+        auto see = [&](size_t k) {
             if (!seen[k]) {
                 seen[k] = true;
                 n++;
             }
-        }
+        };
+        for (size_t kind = 0; kind < size_t(GROUND_KINDS); kind++)
+            for (size_t q = 0; q < size_t(Ladder::QUARTERS); q++)
+                if (cells.plain[kind * Ladder::QUARTERS + q]) see(kind * 256 + size_t(m_ladder.valueAtQuarter(q)));
+        for (size_t c : cells.greens) see(size_t(m_f.ground[c]) * 256 + size_t(valueAt(c)));
         return n;
     }
 
@@ -90,7 +122,7 @@ private:
         if (m_f.body[c] >= 0) return clampValue(std::lround(m_f.waterLevel[size_t(m_f.body[c])] * UNITS_PER_YARD));
         double units = m_f.height[c] * UNITS_PER_YARD;
         if (m_f.ground[c] == Ground::Green && m_f.green[c] >= 0) units += greenShift(m_f.green[c]);
-        return clampValue(std::lround(m_ladder.nearest(units)));
+        return m_ladder.valueNear(units);
     }
 
     // A green is raised or lowered by up to half a step so that its cup lies
@@ -275,10 +307,11 @@ LevelMap cutLevels(const Field& field, double stepYards) {
     // slopes. Clean-up only removes levels, so ladders whose raw count is
     // far over are not worth a full cut.
     std::vector<double> slope = slopeByHeight(field);
+    CellPairs cells(field);
     for (double band = 2; band <= 200; band *= 1.06) {
         Ladder ladder = ladderFor(slope, band);
         Cutter cutter(field, ladder);
-        if (cutter.count() > size_t(MAX_FILL_COLORS) + 4) continue;
+        if (cutter.count(cells) > size_t(MAX_FILL_COLORS) + 4) continue;
         LevelMap m = cutter.run();
         if (m.levels.size() <= size_t(MAX_FILL_COLORS)) return m;
     }
