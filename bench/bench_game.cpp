@@ -7,11 +7,14 @@
 //   after which the camera follows, so the ground is ray-cast again and
 //   wiped onto the screen;
 // - the next hole set up on a map not loaded yet (holes 1 and 4 in turn)
-//   and wiped onto the screen.
+//   and wiped onto the screen;
+// - the computer golfer's plan of the drive: the grid of shots forecast on
+//   its threads, then the best few refined for a player's spread.
 // Uses the build's data folder.
 #include <benchmark/benchmark.h>
 
 #include "GameOnTee.h"
+#include "ShotPlanner.h"
 #include "VpolyTerrain.h"
 
 namespace {
@@ -20,14 +23,19 @@ using bench_game::gameOnTee;
 
 const int kFlightFrames = 62;  // two seconds at 32 ms a frame
 
-// A drive at three quarters of the meter from the tee; the frame that turns
-// the camera behind the ball is drawn before the flight starts.
-void drive(Golf& g) {
+// The ball on the first tee, the camera behind it.
+void onTee(Golf& g) {
     const int* row = Golf::m_holeCoords[0];
     int x = row[0] << 15, z = row[1] << 15;
     g.m_ball->setWxyz(x, g.m_terrain->getHeight(x, z), z);
     g.m_strokes = 0;
     g.holeViewChange();
+}
+
+// A drive at three quarters of the meter from the tee; the frame that turns
+// the camera behind the ball is drawn before the flight starts.
+void drive(Golf& g) {
+    onTee(g);
     g.m_power = 4915200;
     g.ballHit();
     g.render();
@@ -74,5 +82,17 @@ void BM_NextHoleOnANewMap(benchmark::State& state) {
     g->removeAllStar();
 }
 BENCHMARK(BM_NextHoleOnANewMap)->Args({480, 320})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+void BM_PlanTheDrive(benchmark::State& state) {
+    ref<Golf> g = gameOnTee(480, 320);
+    onTee(*g);
+    ShotPlanner planner(*g);
+    // Half the swings as planned, the others a couple of meter frames or an aim key off.
+    std::vector<HandError> spread = {{0, 0, 0.5}, {-2, 0, 0.15}, {2, 0, 0.15}, {0, -1, 0.1}, {0, 1, 0.1}};
+    for (auto _ : state) benchmark::DoNotOptimize(planner.plan(spread, spread));
+    state.counters["forecasts"] = benchmark::Counter(static_cast<double>(planner.predictions()), benchmark::Counter::kAvgIterations);
+    g->removeAllStar();
+}
+BENCHMARK(BM_PlanTheDrive)->Unit(benchmark::kMillisecond);
 
 }  // namespace

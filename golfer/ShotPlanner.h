@@ -1,27 +1,21 @@
 // The computer golfer's judgement: it predicts a shot with the game's own
-// physics (a private ball on the hole's terrain, launched and stepped frame by
-// frame as the game does it, in the wind the shot will have) and picks the
-// club, the aim and the meter reading of the next shot.
+// physics (see ShotForecast, in the wind the shot will have) and picks the
+// club, the aim and the meter reading of the next shot. The grid of shots
+// first tried is forecast on several threads at once.
 //
 // Positions are 17.15 yards, angles 32768 a turn, meter readings percent in
 // 16.16, as in the game.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "GameCodes.h"
-#include "runtime.h"
+#include "ShotForecast.h"
 
 class Golf;
-class ShotRules;
-class Vphob;
-
-struct ShotResult {
-    enum Kind { Rest, Holed, Water, Out };
-    Kind m_kind = Rest;
-    int m_x = 0;  // where the ball ends
-    int m_z = 0;
-};
 
 struct Shot {
     int m_club = 0;
@@ -54,32 +48,29 @@ public:
     ShotResult predict(int club, int aim, int power);
 
     // Predictions made so far.
-    long m_predictions = 0;
+    long predictions() const;
 
 private:
-    void launch(int club, int aim, int power);
-    ShotResult fly(bool putt);
-    ShotResult result(ShotResult::Kind kind) const;
-
     double costOf(const ShotResult& r) const;
     double strokesFrom(int x, int z) const;
+    static int64_t keyOf(int club, int keys, int steps);
     Shot evaluate(int club, int keys, int steps);
-    double expectedCost(const Shot& s, const std::vector<HandError>& spread);
+    void evaluateAll(const std::vector<Shot>& shots);
+    double expectedCost(const Shot& s, const std::vector<HandError>& spread, double enough = 1e300);
     std::vector<int> candidateClubs(double yards, Ground lie) const;
     std::vector<int> aimCentres() const;
     int keysTowards(int x, int z) const;
     Shot refine(Shot best, const std::vector<HandError>& spread);
 
     Golf& m_game;
-    ref<Vphob> m_ball;
-    // The game's rules for the private ball's flight.
-    ref<ShotRules> m_rules;
+    // One forecast per thread; the first one on the game's own map.
+    std::vector<std::unique_ptr<ShotForecast>> m_forecasts;
 
     // The situation of the shot being planned.
-    int m_fromX = 0, m_fromY = 0, m_fromZ = 0;
-    int m_cupX = 0, m_cupY = 0, m_cupZ = 0;
+    ShotStart m_start;
     int m_aim = 0;
-    int m_windX = 0, m_windZ = 0;
-    int m_lastDistAtLaunch = 0;
     double m_strokesFromHere = 0;
+    // The shots taken from this situation, by club, aim keys and meter
+    // frames: the grid, the refinement and the spreads ask for many twice.
+    std::unordered_map<int64_t, Shot> m_evaluated;
 };

@@ -41,7 +41,7 @@ ComputerGolfer::ComputerGolfer(TouchView& view) : m_view(view) {}
 
 ComputerGolfer::~ComputerGolfer() {}
 
-long ComputerGolfer::predictions() const { return m_planner ? m_planner->m_predictions : 0; }
+long ComputerGolfer::predictions() const { return m_planner ? m_planner->predictions() : 0; }
 
 Golf* ComputerGolfer::game() { return dynamic_cast<Golf*>(m_view.getViewport()); }
 

@@ -1,19 +1,21 @@
 #include "ShotPlanner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "Golf.h"
 #include "GroundClass.h"
 #include "ShotRules.h"
-#include "Vphob.h"
 #include "VpolyTerrain.h"
-#include "Vector.h"
 #include "Vsprite.h"
 
 namespace {
 
 const int kAimKey = 128;
+// Threads that forecast the grid of shots, the game's own among them.
+const unsigned kMostThreads = 4;
 // Shots of the coarse grid that are refined.
 const size_t kRefined = 6;
 const double kYard = 32768.0;
@@ -27,101 +29,45 @@ double yardsBetween(int ax, int az, int bx, int bz) {
 
 }  // namespace
 
-ShotPlanner::ShotPlanner(Golf& game) : m_game(game), m_ball(new Vphob()), m_rules(new ShotRules()) {}
+ShotPlanner::ShotPlanner(Golf& game) : m_game(game) {
+    int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads));
+    for (int i = 0; i < threads; i++) m_forecasts.push_back(std::make_unique<ShotForecast>(game));
+}
 
 ShotPlanner::~ShotPlanner() {}
+
+long ShotPlanner::predictions() const {
+    long n = 0;
+    for (const auto& f : m_forecasts) n += f->m_predictions;
+    return n;
+}
 
 // The ball, the cup, the aim and the wind as the game has them now.
 void ShotPlanner::look() {
     Golf& g = m_game;
-    m_fromX = g.m_ball->getWx();
-    m_fromY = g.m_ball->getWy();
-    m_fromZ = g.m_ball->getWz();
-    m_cupX = g.m_cup->getWx();
-    m_cupY = g.m_cup->getWy();
-    m_cupZ = g.m_cup->getWz();
+    m_start.m_x = g.m_ball->getWx();
+    m_start.m_y = g.m_ball->getWy();
+    m_start.m_z = g.m_ball->getWz();
+    m_start.m_cupX = g.m_cup->getWx();
+    m_start.m_cupY = g.m_cup->getWy();
+    m_start.m_cupZ = g.m_cup->getWz();
     m_aim = g.m_aim;
     int s = V::fmul(g.m_windSpeed, 196836);
-    m_windX = V::fmul(s, V::fsin(g.m_windDir));
-    m_windZ = -V::fmul(s, V::fcos(g.m_windDir));
-    m_lastDistAtLaunch = g.m_shotRules->m_lastDist;
-    m_rules->setCup(m_cupX, m_cupY, m_cupZ);
-    m_strokesFromHere = strokesFrom(m_fromX, m_fromZ);
-}
-
-// The private ball starts as the game's will: the contact of the last shot
-// carries over, and the launch is the game's own.
-void ShotPlanner::launch(int club, int aim, int power) {
-    ref<Vphob> b = m_ball, game = m_game.m_phob;
-    b->m_ground = m_game.m_terrain;
-    b->m_restitution = game->m_restitution;
-    b->m_normal->set(game->m_normal);
-    b->m_slideDir->set(game->m_slideDir);
-    b->m_drag = game->m_drag;
-    b->m_friction = game->m_friction;
-    b->m_onGround = game->m_onGround;
-    b->m_altitude = game->m_altitude;
-    b->m_accel->set(game->m_accel);
-    b->m_wind->m_x = m_windX;
-    b->m_wind->m_y = 0;
-    b->m_wind->m_z = m_windZ;
-    b->setPosition(m_fromX, m_fromY, m_fromZ);
-
-    Golf::launchVelocity(club, power, aim, b->m_velocity);
-
-    m_rules->m_lastDist = m_lastDistAtLaunch;
-    m_rules->start(m_fromX, m_fromZ);
-}
-
-// The frames as the game plays them: the golfer's follow-through first (three
-// flight frames per picture while the ball moves, a picture of 96 ms while it
-// lies still), then one flight frame per turn of the main loop until it rests.
-ShotResult ShotPlanner::fly(bool putt) {
-    m_predictions++;
-    int frameMs = 96;  // the impact picture
-    int pictures = putt ? 4 : 7;
-    for (int i = 0; i < pictures; i++) {
-        if (m_ball->m_velocity->magnitudeApprox() == 0) {
-            frameMs = 96;
-            continue;
-        }
-        for (int j = 0; j < 3; j++) {
-            ShotRules::Move m = m_rules->frame(*m_ball, *m_game.m_terrain, frameMs);
-            frameMs = 32;
-            if (m == ShotRules::Move::Holed) return result(ShotResult::Holed);
-            if (m == ShotRules::Move::Water) return result(ShotResult::Water);
-            if (m == ShotRules::Move::Out) return result(ShotResult::Out);
-        }
+    m_start.m_windX = V::fmul(s, V::fsin(g.m_windDir));
+    m_start.m_windZ = -V::fmul(s, V::fcos(g.m_windDir));
+    m_start.m_lastDist = g.m_shotRules->m_lastDist;
+    for (size_t i = 0; i < m_forecasts.size(); i++) {
+        m_forecasts[i]->prepare(m_start, i == 0 ? g.m_terrain : g.m_terrain->queryCopy());
     }
-    for (;;) {
-        ShotRules::Move m = m_rules->frame(*m_ball, *m_game.m_terrain, frameMs);
-        frameMs = 32;
-        switch (m) {
-            case ShotRules::Move::Flying: break;
-            case ShotRules::Move::Rest: return result(ShotResult::Rest);
-            case ShotRules::Move::Holed: return result(ShotResult::Holed);
-            case ShotRules::Move::Water: return result(ShotResult::Water);
-            case ShotRules::Move::Out: return result(ShotResult::Out);
-        }
-    }
+    m_strokesFromHere = strokesFrom(m_start.m_x, m_start.m_z);
+    m_evaluated.clear();
 }
 
-ShotResult ShotPlanner::result(ShotResult::Kind kind) const {
-    ShotResult r;
-    r.m_kind = kind;
-    r.m_x = m_ball->m_position->m_x;
-    r.m_z = m_ball->m_position->m_z;
-    return r;
-}
-
-ShotResult ShotPlanner::predict(int club, int aim, int power) {
-    launch(club, aim, power);
-    return fly(club == ShotRules::kPutter);
-}
+ShotResult ShotPlanner::predict(int club, int aim, int power) { return m_forecasts.front()->predict(club, aim, power); }
 
 // Strokes a decent player needs to hole out from a point.
 double ShotPlanner::strokesFrom(int x, int z) const {
-    double d = yardsBetween(x, z, m_cupX, m_cupZ);
+    double d = yardsBetween(x, z, m_start.m_cupX, m_start.m_cupZ);
     Ground lie = m_game.m_terrain->groundAt(x, z);
     if (lie == Ground::Green && d < kPuttingYards) return 1 + 0.9 * std::min(d, 25.0) / 25;  // not another hole's green
     return 2 + d / 220 + groundClass(lie).lieStrokes;
@@ -135,14 +81,48 @@ double ShotPlanner::costOf(const ShotResult& r) const {
     }
 }
 
+int64_t ShotPlanner::keyOf(int club, int keys, int steps) {
+    return (int64_t(club) << 40) | (int64_t(keys & 0xFFFFF) << 20) | (steps & 0xFFFFF);
+}
+
 Shot ShotPlanner::evaluate(int club, int keys, int steps) {
+    int64_t key = keyOf(club, keys, steps);
+    auto known = m_evaluated.find(key);
+    if (known != m_evaluated.end()) return known->second;
     Shot s;
     s.m_club = club;
     s.m_aimKeys = keys;
     s.m_steps = steps;
     s.m_result = predict(club, m_aim + keys * kAimKey, ShotRules::meterReading(club, steps));
     s.m_cost = costOf(s.m_result);
+    m_evaluated.emplace(key, s);
     return s;
+}
+
+// The shots not taken yet, each forecast once, shared out among the threads;
+// the costs are reckoned here, on the game's thread.
+void ShotPlanner::evaluateAll(const std::vector<Shot>& shots) {
+    std::vector<Shot> todo;
+    std::unordered_map<int64_t, bool> listed;
+    for (const Shot& s : shots) {
+        int64_t key = keyOf(s.m_club, s.m_aimKeys, s.m_steps);
+        if (!m_evaluated.count(key) && listed.emplace(key, true).second) todo.push_back(s);
+    }
+    std::atomic<size_t> next = 0;
+    auto work = [&](ShotForecast& forecast) {
+        for (size_t i = next++; i < todo.size(); i = next++) {
+            Shot& s = todo[i];
+            s.m_result = forecast.predict(s.m_club, m_aim + s.m_aimKeys * kAimKey, ShotRules::meterReading(s.m_club, s.m_steps));
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < m_forecasts.size() && t < todo.size(); t++) helpers.emplace_back(work, std::ref(*m_forecasts[t]));
+    work(*m_forecasts.front());
+    for (std::thread& h : helpers) h.join();
+    for (Shot& s : todo) {
+        s.m_cost = costOf(s.m_result);
+        m_evaluated.emplace(keyOf(s.m_club, s.m_aimKeys, s.m_steps), s);
+    }
 }
 
 // The clubs worth trying at this distance: the putter near and on the green,
@@ -159,26 +139,27 @@ std::vector<int> ShotPlanner::candidateClubs(double yards, Ground lie) const {
 }
 
 int ShotPlanner::keysTowards(int x, int z) const {
-    double a = std::atan2((x - m_fromX) / kYard, -(z - m_fromZ) / kYard) * 32768 / (2 * M_PI);
+    double a = std::atan2((x - m_start.m_x) / kYard, -(z - m_start.m_z) / kYard) * 32768 / (2 * M_PI);
     double diff = std::remainder(a - m_aim, 32768.0);
     return static_cast<int>(std::lround(diff / kAimKey));
 }
 
 // The cup, and on a bent hole the fairway's aim point while the ball is short of it.
 std::vector<int> ShotPlanner::aimCentres() const {
-    std::vector<int> centres = {keysTowards(m_cupX, m_cupZ)};
+    std::vector<int> centres = {keysTowards(m_start.m_cupX, m_start.m_cupZ)};
     const int* row = Golf::m_holeCoords[m_game.m_course * 18 + m_game.m_hole];
     int ax = row[4] << 15, az = row[5] << 15;
-    double aimToCup = yardsBetween(ax, az, m_cupX, m_cupZ);
-    if (aimToCup > 20 && yardsBetween(m_fromX, m_fromZ, m_cupX, m_cupZ) > aimToCup + 20) {
+    double aimToCup = yardsBetween(ax, az, m_start.m_cupX, m_start.m_cupZ);
+    if (aimToCup > 20 && yardsBetween(m_start.m_x, m_start.m_z, m_start.m_cupX, m_start.m_cupZ) > aimToCup + 20) {
         int k = keysTowards(ax, az);
         if (k != centres[0]) centres.push_back(k);
     }
     return centres;
 }
 
-// The cost over the player's spread of shots.
-double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& spread) {
+// The cost over the player's spread of shots. No shot costs less than
+// nothing, so once the sum reaches `enough` it is returned as it stands.
+double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& spread, double enough) {
     if (spread.empty()) return s.m_cost;
     double cost = 0;
     int full = ShotRules::fullSteps(s.m_club);
@@ -186,6 +167,7 @@ double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& sp
         int steps = std::clamp(s.m_steps + e.m_frames, 1, full);
         bool same = steps == s.m_steps && e.m_keys == 0;
         cost += e.m_chance * (same ? s.m_cost : evaluate(s.m_club, s.m_aimKeys + e.m_keys, steps).m_cost);
+        if (cost >= enough) break;
     }
     return cost;
 }
@@ -201,7 +183,7 @@ Shot ShotPlanner::refine(Shot best, const std::vector<HandError>& spread) {
             int steps = best.m_steps + m[1];
             if (steps < 1 || steps > full) continue;
             Shot s = evaluate(best.m_club, best.m_aimKeys + m[0], steps);
-            s.m_cost = expectedCost(s, spread);
+            s.m_cost = expectedCost(s, spread, best.m_cost - 1e-9);
             if (s.m_cost < best.m_cost - 1e-9) {
                 best = s;
                 better = true;
@@ -217,8 +199,8 @@ Shot ShotPlanner::refine(Shot best, const std::vector<HandError>& spread) {
 // most promising few refined for the player's spread.
 Shot ShotPlanner::plan(const std::vector<HandError>& fullSwing, const std::vector<HandError>& putt) {
     look();
-    double yards = yardsBetween(m_fromX, m_fromZ, m_cupX, m_cupZ);
-    Ground lie = m_game.m_terrain->groundAt(m_fromX, m_fromZ);
+    double yards = yardsBetween(m_start.m_x, m_start.m_z, m_start.m_cupX, m_start.m_cupZ);
+    Ground lie = m_game.m_terrain->groundAt(m_start.m_x, m_start.m_z);
     std::vector<Shot> tried;
     for (int club : candidateClubs(yards, lie)) {
         bool putter = club == ShotRules::kPutter;
@@ -227,10 +209,12 @@ Shot ShotPlanner::plan(const std::vector<HandError>& fullSwing, const std::vecto
         int powerStride = putter ? 4 : std::max(full / 10, 1);
         for (int centre : aimCentres()) {
             for (int k = centre - aimSpread; k <= centre + aimSpread; k += aimStride) {
-                for (int n = powerStride; n <= full; n += powerStride) tried.push_back(evaluate(club, k, n));
+                for (int n = powerStride; n <= full; n += powerStride) tried.push_back(Shot{club, k, n, 0, {}});
             }
         }
     }
+    evaluateAll(tried);
+    for (Shot& s : tried) s = evaluate(s.m_club, s.m_aimKeys, s.m_steps);
     if (tried.empty()) return evaluate(ShotRules::kPutter, aimCentres().front(), 1);
     std::sort(tried.begin(), tried.end(), [](const Shot& a, const Shot& b) { return a.m_cost < b.m_cost; });
     Shot best;

@@ -13,7 +13,8 @@ public:
     virtual void trace(ref<String> s, int a);
     virtual void trace(ref<String> s, int a, int b);
 
-    static int fmul(int a, int b);
+    // a * b >> 15 in 64 bits, its low 32 bits kept.
+    static int fmul(int a, int b) { return static_cast<int>((static_cast<int64_t>(a) * b) >> 15); }
     // (a << 15) / b in 64 bits, truncated toward zero.
     static int fdiv(int a, int b);
     static int fsin(int a);

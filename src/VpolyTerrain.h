@@ -32,8 +32,8 @@ public:
     // Ground height at map point (x, z), 17.15; m_outsideHeight off the height map.
     int getHeight(int x, int z);
     using Vpolyn::getHeight;
-    // A copy of the crossing table for point queries, with a cursor and
-    // cache of its own, so that another thread can query the map alone.
+    // A copy for point queries (colours, textures, heights, friction), with a
+    // cursor and cache of its own, so that another thread can query the map alone.
     ref<VpolyTerrain> queryCopy() const;
 
     // What a fill colour means on a course (0, 1 or 2).

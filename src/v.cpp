@@ -6,15 +6,6 @@ Array<signed char> V::m_ranbuf;
 int V::m_rank = 0;
 int V::m_ranj = 0;
 
-int V::fmul(int a, int b) {
-    if (a == 0 || b == 0) return 0;
-    if (a == 32768) return b;
-    if (b == 32768) return a;
-    // The low 32 bits of the product, shifted arithmetically.
-    int64_t p = static_cast<int64_t>(a) * b;
-    return static_cast<int>(p >> 15);
-}
-
 int V::fdiv(int a, int b) {
     return static_cast<int>((static_cast<int64_t>(a) * 32768) / b);
 }

@@ -1,53 +1,13 @@
 #include "Vector.h"
 
-#include <cstdlib>
+#include <cmath>
 
-void Vector::add(ref<Vector> v) { add(v->m_x, v->m_y, v->m_z); }
+namespace {
 
-void Vector::add(int x, int y, int z) {
-    m_x += x;
-    m_y += y;
-    m_z += z;
-}
+// Below this the root's square stays well inside 64 bits.
+const int64_t kDirectRootBelow = int64_t(1) << 47;
 
-void Vector::sub(ref<Vector> v) { add(-v->m_x, -v->m_y, -v->m_z); }
-
-void Vector::set(ref<Vector> v) {
-    m_x = v->m_x;
-    m_y = v->m_y;
-    m_z = v->m_z;
-}
-
-void Vector::negate() {
-    m_x = -m_x;
-    m_y = -m_y;
-    m_z = -m_z;
-}
-
-void Vector::multiply(int f) {
-    m_x = fmul(f, m_x);
-    m_y = fmul(f, m_y);
-    m_z = fmul(f, m_z);
-}
-
-void Vector::mulAdd(ref<Vector> v, int f) {
-    m_x += fmul(v->m_x, f);
-    m_y += fmul(v->m_y, f);
-    m_z += fmul(v->m_z, f);
-}
-
-int Vector::dotProduct(ref<Vector> v) {
-    return fmul(m_x, v->m_x) + fmul(m_y, v->m_y) + fmul(m_z, v->m_z);
-}
-
-void Vector::crossProduct(ref<Vector> a, ref<Vector> b) {
-    int x = fmul(a->m_y, b->m_z) - fmul(a->m_z, b->m_y);
-    int y = fmul(-a->m_x, b->m_z) + fmul(a->m_z, b->m_x);
-    int z = fmul(a->m_x, b->m_y) - fmul(a->m_y, b->m_x);
-    m_x = x;
-    m_y = y;
-    m_z = z;
-}
+}  // namespace
 
 void Vector::divide(int d) {
     m_x = fdiv(m_x, d);
@@ -55,15 +15,27 @@ void Vector::divide(int d) {
     m_z = fdiv(m_z, d);
 }
 
-int Vector::magnitude() {
+int Vector::magnitude() const {
     int64_t x = m_x, y = m_y, z = m_z;
     int64_t q = (x * x + y * y + z * z) >> 15;
     return root(q < 0 ? -q : q);
 }
 
+// Newton's steps on n = q << 15 from (q + 32768) / 2 down, until a step moves
+// less than four units. With s the integer root of n (181 or more) and
+// n = s * s + t, a step from s + e lands on s + (e * e + t) / (2 * (s + e)),
+// rounded down: a step that short starts from e of 4 or less, and lands on s
+// itself unless t is within 8 of its top, 2 * s. For every other n the steps
+// end on s, which is taken directly.
 int Vector::root(int64_t q) {
     if (q <= 0) return 0;
     int64_t n = q << 15;
+    if (q < kDirectRootBelow) {
+        int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+        while (s * s > n) s--;
+        while ((s + 1) * (s + 1) <= n) s++;
+        if (n - s * s <= 2 * s - 9) return static_cast<int>(s);
+    }
     int64_t g = (q + 32768) >> 1;
     for (;;) {
         int64_t next = (g + n / g) >> 1;
@@ -72,22 +44,13 @@ int Vector::root(int64_t q) {
     }
 }
 
-int Vector::magnitudeApprox() {
-    int ax = abs(m_x), ay = abs(m_y), az = abs(m_z);
-    int p = ax > ay ? ax : ay;
-    int q = ax > ay ? ay : ax;
-    int m = q > az ? q : az;
-    int n = q > az ? az : q;
-    return p + ((11 * m) >> 5) + (n >> 2);
-}
-
 void Vector::normalize() {
     int m = magnitude();
     if (m <= 1) {
         m_x = m_y = m_z = 0;
         return;
     }
-    multiply(static_cast<int>((int64_t(1) << 30) / m));
+    multiply((1 << 30) / m);  // 32768 / m in 17.15, as a 32-bit division
 }
 
 void Vector::print(ref<String>) {}

@@ -129,6 +129,13 @@ ref<VpolyTerrain> VpolyTerrain::queryCopy() const {
     c->m_rowCursor = Array<int>(m_rowCursor.length);
     std::copy(m_rowCursor.a, m_rowCursor.a + m_rowCursor.length, c->m_rowCursor.a);
     c->m_cacheRow = -1;
+    c->m_widthFx = m_widthFx;
+    c->m_heightFx = m_heightFx;
+    c->m_textures = m_textures;
+    c->m_friction = m_friction;
+    c->m_restitution = m_restitution;
+    c->m_heights = m_heights;
+    c->m_outsideHeight = m_outsideHeight;
     return c;
 }
 

@@ -79,6 +79,36 @@ TEST(VectorMath, Magnitudes) {
     EXPECT_NEAR(vec(32768, 32768, 32768)->magnitude(), 56756, 4);  // sqrt(3)
 }
 
+// The root as Newton's steps from (q + 1) / 2 give it, stopped once a step
+// moves less than four units: the ball's flight depends on this rounding.
+int newtonRoot(int64_t q) {
+    if (q <= 0) return 0;
+    int64_t n = q << 15, g = (q + 32768) >> 1;
+    for (;;) {
+        int64_t next = (g + n / g) >> 1;
+        if (g - next <= 3) return static_cast<int>(next);
+        g = next;
+    }
+}
+
+TEST(VectorMath, RootRoundsAsNewtonsSteps) {
+    for (int64_t q = -2; q < (1 << 20); q++) ASSERT_EQ(Vector::root(q), newtonRoot(q)) << q;
+    // (q << 15) just below the square of r = 16384 m +- d: r * r - d * d, where
+    // the steps may end on r rather than r - 1 (d of 3 or less), over all sizes.
+    for (int64_t m = 1; m < (int64_t(1) << 17); m += m / 5 + 1) {
+        for (int64_t d = -4; d <= 4; d++) {
+            int64_t r = 16384 * m + d, q = (r * r - d * d) >> 15;
+            for (int64_t near = q - 1; near <= q + 1; near++) ASSERT_EQ(Vector::root(near), newtonRoot(near)) << near;
+        }
+    }
+    uint64_t x = 88172645463325252u;
+    for (int i = 0; i < 200000; i++) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        int64_t q = static_cast<int64_t>(x >> (x % 40 + 15));
+        ASSERT_EQ(Vector::root(q), newtonRoot(q)) << q;
+    }
+}
+
 TEST(VectorMath, NormalizeAndDivide) {
     ref<Vector> zero = vec(0, 0, 0);
     zero->normalize();
