@@ -761,8 +761,10 @@ TEST_F(MenusTest, RetryTakesTheLastShotBackInPracticeOnly) {
         bool onTee = m_game->m_ball->getWx() >> 15 == Golf::m_holeCoords[0][0] &&
                      m_game->m_ball->getWz() >> 15 == Golf::m_holeCoords[0][1];
         EXPECT_EQ(onTee, practice) << practice;
-        if (!practice) EXPECT_EQ(m_game->m_ball->getWx(), x);
-        if (!practice) EXPECT_EQ(m_game->m_ball->getWz(), z);
+        if (!practice) {
+            EXPECT_EQ(m_game->m_ball->getWx(), x);
+            EXPECT_EQ(m_game->m_ball->getWz(), z);
+        }
     }
 }
 
