@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameCodes.h"
+#include "GolferHand.h"
 #include "runtime.h"
 
 class Golf;
@@ -31,14 +32,6 @@ struct Shot {
     ShotResult m_result;
 };
 
-// How far off a player's shot may be, and how often: the meter stopped
-// frames early (negative) or late, the line misread by aim keys.
-struct HandError {
-    int m_frames = 0;
-    int m_keys = 0;
-    double m_chance = 1;
-};
-
 class ShotPlanner {
 public:
     explicit ShotPlanner(Golf& game);
@@ -48,8 +41,8 @@ public:
     // starts from there.
     void look();
     // The best shot from where the ball lies now, in the wind of the moment,
-    // for a player whose full swings and putts spread as given (exact when empty).
-    Shot plan(const std::vector<HandError>& fullSwing, const std::vector<HandError>& putt);
+    // for a player whose full swings and putts spread as given.
+    Shot plan(const HandSpread& fullSwing, const HandSpread& putt);
     // Where the ball ends after a shot with this club, absolute aim and meter reading.
     ShotResult predict(int club, int aim, int power);
 
@@ -64,11 +57,11 @@ private:
     double costOf(const ShotResult& r) const;
     double strokesFrom(int x, int z) const;
     Shot evaluate(int club, int keys, int steps);
-    double expectedCost(const Shot& s, const std::vector<HandError>& spread);
+    double expectedCost(const Shot& s, const HandSpread& spread);
     std::vector<int> candidateClubs(double yards, Ground lie) const;
     std::vector<int> aimCentres() const;
     int keysTowards(int x, int z) const;
-    Shot refine(Shot best, const std::vector<HandError>& spread);
+    Shot refine(Shot best, const HandSpread& spread);
 
     Golf& m_game;
     ref<Vphob> m_ball;
