@@ -185,7 +185,8 @@ void ComputerGolfer::planShot(Golf& g) {
     m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
 }
 
-// Where the meter will stop: the plan, as this hand plays it.
+// Where the meter will stop: the plan, as this hand plays it. A press late
+// past the top still stops a full meter: the golfer never lets it run over.
 int ComputerGolfer::stopReading() const {
     int steps = std::clamp(m_shot.m_steps + m_error.m_frames, 1, ShotRules::fullSteps(m_shot.m_club));
     return ShotRules::meterReading(m_shot.m_club, steps);
