@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GameOnTee.h"
+#include "GolferHand.h"
 #include "ShotPlanner.h"
 #include "VpolyTerrain.h"
 
@@ -87,9 +88,9 @@ void BM_PlanTheDrive(benchmark::State& state) {
     ref<Golf> g = gameOnTee(480, 320);
     onTee(*g);
     ShotPlanner planner(*g);
-    // Half the swings as planned, the others a couple of meter frames or an aim key off.
-    std::vector<HandError> spread = {{0, 0, 0.5}, {-2, 0, 0.15}, {2, 0, 0.15}, {0, -1, 0.1}, {0, 1, 0.1}};
-    for (auto _ : state) benchmark::DoNotOptimize(planner.plan(spread, spread));
+    // The amateur's spread of swings and putts.
+    GolferHand hand(GolferSkill::Amateur, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(planner.plan(hand.spread(false), hand.spread(true)));
     state.counters["forecasts"] = benchmark::Counter(static_cast<double>(planner.predictions()), benchmark::Counter::kAvgIterations);
     g->removeAllStar();
 }

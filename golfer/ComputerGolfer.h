@@ -12,10 +12,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "GolferHand.h"
 #include "ShotPlanner.h"
 
 class Golf;
@@ -32,7 +32,8 @@ struct HoleCard {
 
 class ComputerGolfer {
 public:
-    explicit ComputerGolfer(TouchView& view);
+    // A golfer of the strength given, its errors drawn from seed.
+    explicit ComputerGolfer(TouchView& view, GolferSkill skill = GolferSkill::Amateur, uint32_t seed = kGolferSeed);
     ~ComputerGolfer();
 
     // Looks at the game and presses what the moment needs.
@@ -112,17 +113,7 @@ private:
     Shot m_given;
     bool m_hasGiven = false;
 
-    // A decent amateur's hand: a quarter of the shots as planned, the others
-    // with the meter stopped a few frames off or the line misread by a key or
-    // two; putts are judged by feel, so their length spreads wider.
-    std::vector<HandError> m_fullSwing = {{0, 0, 0.2},   {-2, 0, 0.12}, {2, 0, 0.12},  {-4, 0, 0.06},
-                                          {4, 0, 0.06},  {0, -1, 0.1},  {0, 1, 0.1},   {0, -2, 0.05},
-                                          {0, 2, 0.05},  {-3, -1, 0.07}, {3, 1, 0.07}};
-    std::vector<HandError> m_putt = {{0, 0, 0.3},  {-3, 0, 0.12}, {3, 0, 0.12}, {-6, 0, 0.06},
-                                     {6, 0, 0.06}, {0, -1, 0.1},  {0, 1, 0.1},  {0, -2, 0.04},
-                                     {0, 2, 0.04}, {-4, 1, 0.03}, {4, -1, 0.03}};
-    std::mt19937 m_hand{20261218};
-    HandError handError(const std::vector<HandError>& spread);
+    GolferHand m_hand;
     bool m_planned = false;
     int m_plannedFor[5] = {};  // course, hole, strokes, ball x, ball z
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameCodes.h"
+#include "GolferHand.h"
 #include "ShotForecast.h"
 
 class Golf;
@@ -25,14 +26,6 @@ struct Shot {
     ShotResult m_result;
 };
 
-// How far off a player's shot may be, and how often: the meter stopped
-// frames early (negative) or late, the line misread by aim keys.
-struct HandError {
-    int m_frames = 0;
-    int m_keys = 0;
-    double m_chance = 1;
-};
-
 class ShotPlanner {
 public:
     explicit ShotPlanner(Golf& game);
@@ -42,8 +35,8 @@ public:
     // starts from there.
     void look();
     // The best shot from where the ball lies now, in the wind of the moment,
-    // for a player whose full swings and putts spread as given (exact when empty).
-    Shot plan(const std::vector<HandError>& fullSwing, const std::vector<HandError>& putt);
+    // for a player whose full swings and putts spread as given.
+    Shot plan(const HandSpread& fullSwing, const HandSpread& putt);
     // Where the ball ends after a shot with this club, absolute aim and meter reading.
     ShotResult predict(int club, int aim, int power);
 
@@ -56,11 +49,11 @@ private:
     static int64_t keyOf(int club, int keys, int steps);
     Shot evaluate(int club, int keys, int steps);
     void evaluateAll(const std::vector<Shot>& shots);
-    double expectedCost(const Shot& s, const std::vector<HandError>& spread, double enough = 1e300);
+    double expectedCost(const Shot& s, const HandSpread& spread, double enough = 1e300);
     std::vector<int> candidateClubs(double yards, Ground lie) const;
     std::vector<int> aimCentres() const;
     int keysTowards(int x, int z) const;
-    Shot refine(Shot best, const std::vector<HandError>& spread);
+    Shot refine(Shot best, const HandSpread& spread);
 
     Golf& m_game;
     // One forecast per thread; the first one on the game's own map.

@@ -37,7 +37,8 @@ int angleBetween(int a, int b) {
 
 }  // namespace
 
-ComputerGolfer::ComputerGolfer(TouchView& view) : m_view(view) {}
+ComputerGolfer::ComputerGolfer(TouchView& view, GolferSkill skill, uint32_t seed)
+    : m_view(view), m_hand(skill, seed) {}
 
 ComputerGolfer::~ComputerGolfer() {}
 
@@ -178,13 +179,14 @@ void ComputerGolfer::planShot(Golf& g) {
         m_error = HandError();
         m_hasGiven = false;
     } else {
-        m_shot = m_planner->plan(m_fullSwing, m_putt);
-        m_error = handError(m_shot.m_club == ShotRules::kPutter ? m_putt : m_fullSwing);
+        m_shot = m_planner->plan(m_hand.spread(false), m_hand.spread(true));
+        m_error = m_hand.draw(m_shot.m_club == ShotRules::kPutter);
     }
     m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
 }
 
-// Where the meter will stop: the plan, as this hand plays it.
+// Where the meter will stop: the plan, as this hand plays it. A press late
+// past the top still stops a full meter: the golfer never lets it run over.
 int ComputerGolfer::stopReading() const {
     int steps = std::clamp(m_shot.m_steps + m_error.m_frames, 1, ShotRules::fullSteps(m_shot.m_club));
     return ShotRules::meterReading(m_shot.m_club, steps);
@@ -221,16 +223,6 @@ void ComputerGolfer::stopMeter(Golf& g) {
     if (g.m_power + next / 2 < stopReading() && g.m_power < ShotRules::kFullPower) return;
     pressNow(Key::Swing);
     m_phase = Phase::StopAsked;
-}
-
-// How the next shot goes off the plan, drawn from the spread.
-HandError ComputerGolfer::handError(const std::vector<HandError>& spread) {
-    double x = std::uniform_real_distribution<double>(0, 1)(m_hand);
-    for (const HandError& e : spread) {
-        if (x < e.m_chance) return e;
-        x -= e.m_chance;
-    }
-    return HandError();
 }
 
 // The demo starts a new round on the course after the one last played.

@@ -157,23 +157,37 @@ std::vector<int> ShotPlanner::aimCentres() const {
     return centres;
 }
 
-// The cost over the player's spread of shots. No shot costs less than
-// nothing, so once the sum reaches `enough` it is returned as it stands.
-double ShotPlanner::expectedCost(const Shot& s, const std::vector<HandError>& spread, double enough) {
-    if (spread.empty()) return s.m_cost;
-    double cost = 0;
+// The cost over the player's spread of shots: the meter's error and the
+// line's are taken one at a time, each in place of the shot as planned. No
+// shot costs less than nothing, so the sum only grows after its first term,
+// and once it reaches `enough` it is returned as it stands.
+double ShotPlanner::expectedCost(const Shot& s, const HandSpread& spread, double enough) {
     int full = ShotRules::fullSteps(s.m_club);
-    for (const HandError& e : spread) {
-        int steps = std::clamp(s.m_steps + e.m_frames, 1, full);
-        bool same = steps == s.m_steps && e.m_keys == 0;
-        cost += e.m_chance * (same ? s.m_cost : evaluate(s.m_club, s.m_aimKeys + e.m_keys, steps).m_cost);
-        if (cost >= enough) break;
+    auto stepsWith = [&](const ErrorChance& e) { return std::clamp(s.m_steps + e.m_by, 1, full); };
+    double moved = 0;
+    for (const ErrorChance& e : spread.m_frames) {
+        if (stepsWith(e) != s.m_steps) moved += e.m_chance;
+    }
+    for (const ErrorChance& e : spread.m_keys) {
+        if (e.m_by != 0) moved += e.m_chance;
+    }
+    double cost = s.m_cost * (1 - moved);
+    for (const ErrorChance& e : spread.m_frames) {
+        int steps = stepsWith(e);
+        if (steps == s.m_steps) continue;
+        cost += e.m_chance * evaluate(s.m_club, s.m_aimKeys, steps).m_cost;
+        if (cost >= enough) return cost;
+    }
+    for (const ErrorChance& e : spread.m_keys) {
+        if (e.m_by == 0) continue;
+        cost += e.m_chance * evaluate(s.m_club, s.m_aimKeys + e.m_by, s.m_steps).m_cost;
+        if (cost >= enough) return cost;
     }
     return cost;
 }
 
 // Small moves of aim and meter while they lower the expected cost.
-Shot ShotPlanner::refine(Shot best, const std::vector<HandError>& spread) {
+Shot ShotPlanner::refine(Shot best, const HandSpread& spread) {
     const int moves[][2] = {{1, 0}, {-1, 0}, {0, 4}, {0, -4}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
     int full = ShotRules::fullSteps(best.m_club);
     best.m_cost = expectedCost(best, spread);
@@ -197,7 +211,7 @@ Shot ShotPlanner::refine(Shot best, const std::vector<HandError>& spread) {
 
 // A coarse grid of clubs, aims and meter readings taken exactly, then the
 // most promising few refined for the player's spread.
-Shot ShotPlanner::plan(const std::vector<HandError>& fullSwing, const std::vector<HandError>& putt) {
+Shot ShotPlanner::plan(const HandSpread& fullSwing, const HandSpread& putt) {
     look();
     double yards = yardsBetween(m_start.m_x, m_start.m_z, m_start.m_cupX, m_start.m_cupZ);
     Ground lie = m_game.m_terrain->groundAt(m_start.m_x, m_start.m_z);

@@ -130,12 +130,36 @@ TEST(HostOptions, ParsesTheCommandLine) {
                {{"--scale", "0"}, "--scale needs a whole number from 1 to 16, or auto"},
                {{"--data"}, "--data needs a value"},
                {{"--headless"}, "--headless needs --script FILE"},
-               {{"--fast"}, "unknown option --fast"}};
+               {{"--fast"}, "unknown option --fast"},
+               {{"--demo", "--skill", "pro"}, "--skill needs expert, amateur or novice"},
+               {{"--demo", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
+               {{"--demo", "--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
+               {{"--skill", "expert"}, "--skill and --seed go with --autoplay or --demo"},
+               {{"--headless", "--script", "s", "--seed", "3"}, "--skill and --seed go with --autoplay or --demo"}};
     for (Case& c : bad) {
         c.args.insert(c.args.begin(), "golf");
         HostOptions options;
         EXPECT_FALSE(options.parse(static_cast<int>(c.args.size()), c.args.data(), error)) << c.error;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(HostOptions, TheGolfersStrengthAndSeed) {
+    struct Case {
+        std::vector<const char*> args;
+        GolferSkill skill;
+        uint32_t seed;
+    } cases[] = {{{"--demo"}, GolferSkill::Amateur, kGolferSeed},
+                 {{"--headless", "--autoplay", "--skill", "expert", "--seed", "0"}, GolferSkill::Expert, 0},
+                 {{"--demo", "--seed", "4294967295", "--skill", "novice"}, GolferSkill::Novice, 4294967295u},
+                 {{"--demo", "--skill", "amateur"}, GolferSkill::Amateur, kGolferSeed}};
+    for (Case& c : cases) {
+        c.args.insert(c.args.begin(), "golf");
+        HostOptions o;
+        std::string error;
+        ASSERT_TRUE(o.parse(static_cast<int>(c.args.size()), c.args.data(), error)) << error;
+        EXPECT_EQ(o.m_skill, c.skill) << c.args[1];
+        EXPECT_EQ(o.m_seed, c.seed) << c.args[1];
     }
 }
 

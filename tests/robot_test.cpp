@@ -1,7 +1,7 @@
 // The computer golfer plays every hole of the three courses in the headless
-// host, one round after the other, through the game's own keys. It prints a
-// card line per hole and the total, and the rounds must reach a decent
-// amateur's standard. Afterwards the best rounds and the stored record must
+// host, one round after the other, through the game's own keys, as an
+// amateur; an expert plays Classic. Each prints a card line per hole and the
+// total, and the rounds must reach a decent amateur's standard. Afterwards the best rounds and the stored record must
 // hold the three rounds.
 #include <gtest/gtest.h>
 
@@ -42,11 +42,11 @@ protected:
     using Watcher = std::function<void(Golf&, ComputerGolfer&)>;
 
     // The golfer plays `holes` holes from the first tee of `course`.
-    Rounds play(int course, int holes, const Watcher& watch = nullptr) {
+    Rounds play(int course, int holes, const Watcher& watch = nullptr, GolferSkill skill = GolferSkill::Amateur) {
         Rounds out;
         HeadlessScript none;
         HeadlessHost host(none, 480, 320, m_dir.string());
-        ComputerGolfer golfer(host.view());
+        ComputerGolfer golfer(host.view(), skill);
         ref<Golf> game = new Golf();
         host.setPlayer([&]() {
             if (watch) watch(*game, golfer);
@@ -93,6 +93,30 @@ protected:
         }
     }
 
+    // The run's cards and what it foresaw, then its limits: every shot ended
+    // where the golfer's physics said, no hole went past par + 4 nor took more
+    // than its time, and no round reached 90.
+    static void expectWithinLimits(const Rounds& r, size_t holes) {
+        for (const HoleCard& c : r.cards) printf("%s\n", ComputerGolfer::cardLine(c).c_str());
+        printf("%s\n", ComputerGolfer::totalLine(r.cards).c_str());
+        printf("%ld flights predicted; %d shots ended as foreseen, %d not\n", r.predictions, r.predictedRight,
+               r.predictedWrong);
+        for (const std::string& f : r.findings) printf("%s\n", f.c_str());
+        ASSERT_EQ(r.stoppedBy, "");
+        ASSERT_EQ(r.cards.size(), holes);
+        EXPECT_EQ(r.predictedWrong, 0);
+        EXPECT_GE(r.predictedRight, static_cast<int>(holes) * 2);
+        int roundStrokes[3] = {};
+        for (size_t i = 0; i < r.cards.size(); i++) {
+            const HoleCard& c = r.cards[i];
+            EXPECT_EQ(c.m_course * 18 + c.m_hole, static_cast<int>(i));
+            EXPECT_LE(c.m_strokes, c.m_par + 4) << ComputerGolfer::cardLine(c);
+            EXPECT_LE(c.m_ms, ComputerGolfer::kMostMsOnHole) << ComputerGolfer::cardLine(c);
+            roundStrokes[c.m_course] += c.m_strokes;
+        }
+        for (int course = 0; course < 3; course++) EXPECT_LT(roundStrokes[course], 90) << "course " << course + 1;
+    }
+
     static int prefAt(const Array<signed char>& p, int offset) { return (p[offset] & 255) + 256 * (p[offset + 1] & 255); }
 
     SilentSound m_sounds;
@@ -102,27 +126,9 @@ protected:
 
 TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
     Rounds r = play(0, 54);
-    for (const HoleCard& c : r.cards) printf("%s\n", ComputerGolfer::cardLine(c).c_str());
-    printf("%s\n", ComputerGolfer::totalLine(r.cards).c_str());
-    printf("%ld flights predicted; %d shots ended as foreseen, %d not\n", r.predictions, r.predictedRight,
-           r.predictedWrong);
-    for (const std::string& f : r.findings) printf("%s\n", f.c_str());
-    ASSERT_EQ(r.stoppedBy, "");
-    ASSERT_EQ(r.cards.size(), 54u);
-    // Every shot ended exactly where the golfer's physics said it would.
-    EXPECT_EQ(r.predictedWrong, 0);
-    EXPECT_GE(r.predictedRight, 54 * 2);
-
+    expectWithinLimits(r, 54);
     int roundStrokes[3] = {};
-    for (size_t i = 0; i < r.cards.size(); i++) {
-        const HoleCard& c = r.cards[i];
-        EXPECT_EQ(c.m_course, static_cast<int>(i / 18));
-        EXPECT_EQ(c.m_hole, static_cast<int>(i % 18));
-        EXPECT_LE(c.m_strokes, c.m_par + 4) << ComputerGolfer::cardLine(c);
-        EXPECT_LE(c.m_ms, ComputerGolfer::kMostMsOnHole) << ComputerGolfer::cardLine(c);
-        roundStrokes[c.m_course] += c.m_strokes;
-    }
-    for (int course = 0; course < 3; course++) EXPECT_LT(roundStrokes[course], 90) << "course " << course + 1;
+    for (const HoleCard& c : r.cards) roundStrokes[c.m_course] += c.m_strokes;
 
     // The record: no round in progress, and the three rounds best first.
     for (const Array<signed char>* record : {&r.prefs, &r.stored}) {
@@ -140,6 +146,12 @@ TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
         for (int i = 0; i < 3; i++) EXPECT_EQ(best[i], rounds[i]) << "entry " << i;
         for (int i = 3; i < 7; i++) EXPECT_EQ(best[i].first, 0) << "entry " << i;
     }
+}
+
+// The expert's round of Classic keeps the same limits, and every shot of it
+// is foreseen too.
+TEST_F(RobotTest, TheExpertPlaysClassic) {
+    expectWithinLimits(play(0, 18, nullptr, GolferSkill::Expert), 18);
 }
 
 // A shot from where the ball lies that ends as wanted, or club -1.

@@ -14,7 +14,7 @@
 
 class DemoPlayer : public Vclock {
 public:
-    explicit DemoPlayer(TouchView& view);
+    DemoPlayer(TouchView& view, GolferSkill skill, uint32_t seed);
 
     // Before the game thread starts: the demo becomes the game's clock.
     void start();

@@ -57,7 +57,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (plan.fullscreen) m_myViewController->getView()->toggleFullScreen();
     m_app = std::make_unique<IphoneApp>(m_myViewController->getView(), m_settings);
     if (m_options.m_demo) {
-        g_demo = std::make_unique<DemoPlayer>(*m_myViewController->getView());
+        g_demo = std::make_unique<DemoPlayer>(*m_myViewController->getView(), m_options.m_skill, m_options.m_seed);
         g_demo->start();
     }
     m_gameThread = std::thread(&AppDelegate::runGame, this);

@@ -15,8 +15,9 @@ namespace HeadlessStart {
 namespace {
 
 // The computer golfer plays the holes; a card line per hole, then the total.
-int autoplay(HeadlessHost& host, const StartSettings& settings, int holes) {
-    ComputerGolfer golfer(host.view());
+int autoplay(HeadlessHost& host, const StartSettings& settings, const HostOptions& options) {
+    ComputerGolfer golfer(host.view(), options.m_skill, options.m_seed);
+    int holes = options.m_holes;
     size_t printed = 0;
     host.setPlayer([&]() {
         bool more = golfer.playTurn(holes);
@@ -54,7 +55,7 @@ int run(const HostOptions& options, StartSettings settings) {
     SilentSound silence;
     settings.m_sounds = options.m_autoplay ? static_cast<SoundPlayer*>(&silence) : &sounds;
     HeadlessHost host(script, options.m_width, options.m_height, shots);
-    return options.m_autoplay ? autoplay(host, settings, options.m_holes) : host.run(settings);
+    return options.m_autoplay ? autoplay(host, settings, options) : host.run(settings);
 }
 
 }  // namespace HeadlessStart

@@ -1,7 +1,10 @@
 // The command line of the game, shared by the desktop and the headless host.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "GolferSkill.h"
 
 struct HostOptions {
     bool m_headless = false;
@@ -25,6 +28,9 @@ struct HostOptions {
     bool m_autoplay = false;  // headless: the computer golfer plays instead of a script
     int m_holes = 18;         // with m_autoplay: holes to play
     bool m_demo = false;      // desktop: the game plays itself until a key or click
+    // With m_autoplay or m_demo: the computer golfer's strength, and the seed of its errors.
+    GolferSkill m_skill = GolferSkill::Amateur;
+    uint32_t m_seed = kGolferSeed;
 
     // False with error set when an option is unknown or its value is bad.
     bool parse(int argc, const char* const* argv, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,26 @@ bool size(const char* text, int& w, int& h) {
     return positive(width.c_str(), kMaxSide, w) && positive(x + 1, kMaxSide, h);
 }
 
+// "expert", "amateur" or "novice".
+bool skill(const std::string& text, GolferSkill& value) {
+    const std::pair<const char*, GolferSkill> names[] = {
+        {"expert", GolferSkill::Expert}, {"amateur", GolferSkill::Amateur}, {"novice", GolferSkill::Novice}};
+    for (const auto& [name, s] : names) {
+        if (text == name) {
+            value = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A whole number from 0 to 4294967295.
+bool seed(const char* text, uint32_t& value) {
+    const char* end = text + strlen(text);
+    auto [p, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && p == end;
+}
+
 }  // namespace
 
 const char* HostOptions::usage() {
@@ -39,6 +60,9 @@ const char* HostOptions::usage() {
            "  --autoplay      with --headless: the computer golfer plays instead of a script\n"
            "  --holes N       with --autoplay: play N holes (default 18) and print the cards\n"
            "  --demo          the game plays itself until a key or a click\n"
+           "  --skill S       with --autoplay or --demo: the computer golfer is an expert, amateur or novice\n"
+           "                  (default amateur)\n"
+           "  --seed N        with --autoplay or --demo: the seed of the golfer's errors (0 to 4294967295)\n"
            "  --check-data    check every data file against the data folder's list and stop\n"
            "  --help          show this help\n"
            "  --version       show the version\n"
@@ -49,15 +73,17 @@ const char* HostOptions::usage() {
 }
 
 bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
+    bool golferGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string option = argv[i];
         bool takesValue = option == "--size" || option == "--scale" || option == "--script" || option == "--shots" ||
                           option == "--data" || option == "--prefs" || option == "--course" || option == "--hole" ||
-                          option == "--holes";
+                          option == "--holes" || option == "--skill" || option == "--seed";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
         }
+        golferGiven = golferGiven || option == "--skill" || option == "--seed";
         if (option == "--headless") {
             m_headless = true;
         } else if (option == "--autoplay") {
@@ -69,6 +95,16 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--holes") {
             if (!positive(argv[++i], 54 * 100, m_holes)) {
                 error = "--holes needs a whole number from 1 to 5400";
+                return false;
+            }
+        } else if (option == "--skill") {
+            if (!skill(argv[++i], m_skill)) {
+                error = "--skill needs expert, amateur or novice";
+                return false;
+            }
+        } else if (option == "--seed") {
+            if (!seed(argv[++i], m_seed)) {
+                error = "--seed needs a whole number from 0 to 4294967295";
                 return false;
             }
         } else if (option == "--help") {
@@ -119,6 +155,10 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
     }
     if (m_autoplay && (!m_headless || !m_script.empty())) {
         error = "--autoplay goes with --headless and without --script";
+        return false;
+    }
+    if (golferGiven && !m_autoplay && !m_demo) {
+        error = "--skill and --seed go with --autoplay or --demo";
         return false;
     }
     if (m_headless && m_script.empty() && !m_autoplay && !m_help && !m_version && !m_checkData) {
