@@ -64,6 +64,10 @@ protected:
     }
 
     int ballX() { return m_game->m_ball->getWx(); }
+    std::string noteText() {
+        if (!m_game->m_shotNote) return "";
+        return static_cast<Vtext*>(m_game->m_shotNote->getChild().get())->m_text->c_str();
+    }
     int ballZ() { return m_game->m_ball->getWz(); }
     int yardsBetween(int ax, int az, int bx, int bz) {
         double dx = (ax - bx) / 32768.0, dz = (az - bz) / 32768.0;
@@ -134,10 +138,40 @@ TEST_F(GameTest, BallOffTheMapIsOutOfBounds) {
     const int* row = Golf::m_holeCoords[0];
     EXPECT_EQ(m_game->m_strokes, 2);  // the shot and the penalty
     EXPECT_EQ(m_game->m_state, 4);    // the overhead map shows where it went
-    ASSERT_TRUE(m_game->m_message);
-    EXPECT_STREQ(m_game->m_message->toString()->c_str(), "Out of bounds");
+    ASSERT_TRUE(m_game->m_shotNote);
+    EXPECT_EQ(noteText(), "Out of bounds, one stroke");
     EXPECT_EQ(ballX() >> 15, row[0]);
     EXPECT_EQ(ballZ() >> 15, row[1]);
+}
+
+// Hole 3 of Brambleton Classic bends left: out of bounds from its tee puts
+// the ball back with the tee's distance round the dog-leg and the camera
+// towards the tee's aiming point, as after water.
+TEST_F(GameTest, OutOfBoundsFromTheTeeKeepsTheTeesDistanceAndHeading) {
+    int teeYards = 0, teeHeading = 0;
+    m_place = [&](TestGolf& g) {
+        g.Golf::holeViewChange(g.m_holeCoords[2][4] << 15, g.m_holeCoords[2][5] << 15);
+        teeYards = g.m_distanceLabel->getNumber();
+        teeHeading = g.m_perspective->getHeading();
+    };
+    // The tee lies 51 yards from the map's south edge: a drive turned round
+    // by a drag of 256 pixels leaves it.
+    play(0, 2,
+         "at 1000 down 400 150\n"
+         "at 1005 move 144 150\n"
+         "at 1010 up 144 150\n"
+         "at 2000 key 5\n"
+         "at 3500 key 5\n"
+         "at 20000 end\n");
+    ASSERT_EQ(m_game->m_strokes, 2);
+    ASSERT_EQ(m_game->m_state, 4);
+    EXPECT_EQ(noteText(), "Out of bounds, one stroke");
+    EXPECT_EQ(m_game->m_distanceLabel->getNumber(), teeYards);
+    EXPECT_GT(teeYards, 480);
+    // Every lie but the first tee's is seen a few degrees off at random.
+    int off = (m_game->m_perspective->getHeading() - teeHeading) & 32767;
+    EXPECT_LE(std::min(off, 32768 - off), 9 * 45);
+    EXPECT_EQ(m_game->m_aim, m_game->m_perspective->getHeading());
 }
 
 // The first shot is played from half a yard before the cup, straight at it.

@@ -329,7 +329,8 @@ TEST_F(MenusTest, RestartResumesTheStoredHoleWithTheStoredScore) {
     EXPECT_EQ(m_game->m_roundScore, 5);
     EXPECT_EQ(m_game->m_strokes, 0);
     EXPECT_EQ(m_game->m_holeLabel->getNumber(), 2);
-    EXPECT_EQ(m_game->m_scoreLabel->getNumber(), 5);
+    // Five strokes on the par-4 first hole: one over par.
+    EXPECT_STREQ(m_game->m_scoreLabel->toString()->c_str(), "Score +1 (5)");
     EXPECT_STREQ(m_game->m_terrainName->c_str(), "c1_holes_1-3");
     EXPECT_TRUE(m_game->m_perspectiveMenu->isLinked());  // the controls are back at once
 }
