@@ -243,6 +243,7 @@ private:
     void shotNote(ref<String> text);
     void shotNoteOff();
     void placeShotNote();
+    int panelBottom();
     void noteRest();
     ref<String> lieName(int x, int z);
     // The information panel's texts.

@@ -139,8 +139,8 @@ void Golf::makeInfoPanel() {
     m_windArrow->setWidthHeight(24, 24);
     bool small = m_height < 161 || m_width < 177;
     // The arrow after the widest wind the label tells, the panel wide enough for it.
-    int x = m_windLabel->getX() + (m_windLabel->getWidth() - 6) * 32768;
-    int arrowRight = (x >> 15) + 16 + Vsprite::m_inset;
+    int x = m_windLabel->getX() + (m_windLabel->getWidth() + 2) * 32768;
+    int arrowRight = (x >> 15) + 20 + Vsprite::m_inset;
     if (m_infoPanel->getWidth() < arrowRight) m_infoPanel->setWidthHeight(arrowRight, m_infoPanel->getHeight());
     int y = m_windLabel->getY() - (small ? 8 : 6) * 32768;
     m_windArrow->setXy(x, y);

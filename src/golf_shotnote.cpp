@@ -3,9 +3,12 @@
 // information panel, beside it at the top, until the next key.
 #include "Golf.h"
 
+#include <algorithm>
+
 #include "ShotRules.h"
 #include "Vector.h"
 #include "Vfont.h"
+#include "Vpolyn.h"
 #include "VpolyTerrain.h"
 #include "Vtext.h"
 
@@ -24,6 +27,14 @@ const char* const kLies[GROUND_KINDS] = {"off the course", nullptr, "rough", "fa
 const char* const kStands[3] = {"in the trees", "in the scrub", "in the heather"};
 
 }  // namespace
+
+// The panel's lowest row on the screen, its wind arrow's included.
+int Golf::panelBottom() {
+    if (!m_infoPanel) return 0;
+    int top = m_infoPanel->getY() >> 15;
+    int arrow = m_windArrow ? (m_windArrow->getY() >> 15) + m_windArrow->getHeight() : 0;
+    return top + std::max(m_infoPanel->getHeight(), arrow);
+}
 
 ref<String> Golf::lieName(int x, int z) {
     Ground g = m_terrain->groundAt(x, z);
@@ -83,7 +94,6 @@ void Golf::placeShotNote() {
     if (w <= besideRoom) {
         m_shotNote->setXyi(panelRight + kGap + (besideRoom - w) / 2, kGap);
     } else {
-        int top = m_infoPanel ? (m_infoPanel->getY() >> 15) + m_infoPanel->getHeight() + kGap : kGap;
-        m_shotNote->setXyi((m_width - w) / 2, top);
+        m_shotNote->setXyi((m_width - w) / 2, panelBottom() + kGap);
     }
 }

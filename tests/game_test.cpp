@@ -104,7 +104,58 @@ TEST_F(GameTest, DriveFromTheFirstTeeSetsUpTheNextShot) {
         EXPECT_STREQ(m_game->m_distanceLabel->toString()->c_str(), "Yards ") << course;
         EXPECT_NEAR(m_game->m_distanceLabel->getNumber(), toCup, 1) << course;
         EXPECT_EQ(m_game->m_parLabel->getNumber(), 2) << course;
+        // The message tells the drive's length and the lie.
+        std::string drive = "Drive " + std::to_string(Golf::groundDistance(row[0] << 15, row[1] << 15, x, z) / 32766) +
+                            " yards, ";
+        EXPECT_EQ(noteText().substr(0, drive.size()), drive) << course;
         m_game->removeAllStar();
+    }
+}
+
+// The key after a shot takes its message away and does what it does.
+TEST_F(GameTest, TheNextKeyTakesTheMessageAwayAndActs) {
+    play(0, 0, "at 1500 key 5\nat 2500 key 5\nat 29000 end\n");
+    ASSERT_NE(noteText(), "");
+    int aim = m_game->m_aim;
+    m_game->removeAllStar();
+    play(0, 0, "at 1500 key 5\nat 2500 key 5\nat 29000 key 6\nat 30000 end\n");
+    EXPECT_EQ(noteText(), "");
+    EXPECT_EQ(m_game->m_aim, aim + 128);
+}
+
+// A tap turns one step; a key, a keypad digit or an on-screen arrow held
+// keeps turning, faster the longer it is held, and the camera follows the
+// aim at every frame.
+TEST_F(GameTest, AnAimKeyHeldKeepsTurning) {
+    struct Case {
+        const char* press;
+        const char* release;
+        int direction;
+    };
+    const Case cases[] = {
+        {"press right", "release right", 1},
+        {"press 4", "release 4", -1},
+        {"down 165 303", "up 165 303", -1},  // the left arrow button
+    };
+    int start = 0;
+    m_place = [&start](TestGolf& g) {
+        g.Golf::holeViewChange(g.m_holeCoords[0][4] << 15, g.m_holeCoords[0][5] << 15);
+        start = g.m_aim;
+    };
+    auto turned = [&](const Case& c, int heldMs) {
+        play(0, 0, std::string("at 1000 ") + c.press + "\nat " + std::to_string(1000 + heldMs) + " " + c.release +
+                       "\nat 4000 end\n");
+        int a = (m_game->m_aim - start) * c.direction;
+        EXPECT_EQ(m_game->m_perspective->getHeading(), m_game->m_aim & 32767) << c.press;
+        m_game->removeAllStar();
+        return a;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(turned(c, 100), 128) << c.press;  // a tap
+        int second = turned(c, 1000), two = turned(c, 2000);
+        EXPECT_GT(second, 10 * 128) << c.press;
+        EXPECT_GT(two, 3 * second) << c.press;
+        EXPECT_LT(two, 16384) << c.press;  // under half a turn in two seconds
     }
 }
 
@@ -232,6 +283,7 @@ TEST_F(GameTest, WaterCostsAStrokeAndReplaysFromWhereTheShotWasPlayed) {
          "at 2300 key 5\n"
          "at 25000 end\n");
     EXPECT_EQ(m_game->m_strokes, 2);
+    EXPECT_EQ(noteText(), "Water hazard, one stroke");
     EXPECT_EQ(m_game->m_state, 6);
     EXPECT_NEAR(ballX(), fromX, 2);
     EXPECT_NEAR(ballZ(), fromZ, 2);
