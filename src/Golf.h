@@ -95,6 +95,10 @@ public:
     static void launchVelocity(int club, int power, int aim, ref<Vector> v);
     // Ground distance between two points, 17.15.
     static int groundDistance(int ax, int az, int bx, int bz);
+    // A distance (17.15 yards) as the panel and the messages tell it: feet
+    // for a putt, else yards.
+    static bool inFeet(int distance, int club);
+    static int toldDistance(int distance, int club);
 
     // Starts course (0..2) and hole (0..17) at once, without the menus.
     void startAt(int course, int hole);

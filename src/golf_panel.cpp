@@ -2,7 +2,7 @@
 // to be played, the round's score and the wind.
 #include "Golf.h"
 
-#include "Vpolyn.h"
+#include "ShotRules.h"
 #include "Vtext.h"
 
 namespace {
@@ -15,7 +15,16 @@ int milesAnHour(int windSpeed) {
     return static_cast<int>((yardsPerSecond * 2045 / 1000 + 16384) >> 15);
 }
 
+const int kYard = 32766;
+const int kFoot = 10922;
+const int kFeetBelow = 1092200;  // 33.3 yards
+
 }  // namespace
+
+// With the putter, distances under 33 yards are told in feet.
+bool Golf::inFeet(int distance, int club) { return club == ShotRules::kPutter && distance < kFeetBelow; }
+
+int Golf::toldDistance(int distance, int club) { return inFeet(distance, club) ? distance / kFoot : distance / kYard; }
 
 // "Shot 2" beside the par; the score against the par of the holes finished
 // (E for even), then the strokes of the round so far.

@@ -16,10 +16,6 @@ namespace {
 
 const int kTeal = static_cast<int>(0x80008080);
 const int kGap = 2;
-const int kYard = 32766;
-const int kFoot = 10922;
-// Putts shorter than this are told in feet, as the panel tells the distance.
-const int kFeetBelow = 1092200;
 
 // Where the ball lies, by the kind of ground; the stands among the holes by course.
 const char* const kLies[GROUND_KINDS] = {"off the course", nullptr, "rough", "fairway", "on the green",
@@ -51,9 +47,8 @@ void Golf::noteRest() {
     bool putt = m_clubOfShot == ShotRules::kPutter;
     ref<StringBuffer> b = sbinit(String::intern(m_mishit ? "Mishit!\n" : ""));
     b->append(String::intern(putt ? "Putt " : fromTee ? "Drive " : "Shot "));
-    bool feet = putt && d < kFeetBelow;
-    b->append(feet ? d / kFoot : d / kYard);
-    b->append(String::intern(feet ? " feet, " : " yards, "));
+    b->append(toldDistance(d, m_clubOfShot));
+    b->append(String::intern(inFeet(d, m_clubOfShot) ? " feet, " : " yards, "));
     b->append(lieName(bx, bz));
     shotNote(b->toString());
 }

@@ -42,13 +42,9 @@ void Golf::holeViewChange(int x, int z) {
     m_state = GameState::Aiming;
     clubSelectDistance(d);
     if (m_infoPanel) showStrokes();
-    if (d < 1092200 && m_club == 10) {
-        m_distanceLabel->setText(String::intern("Feet "));
-        m_distanceLabel->setNumber(d / 10922);
-    } else {
-        m_distanceLabel->setText(String::intern("Yards "));
-        m_distanceLabel->setNumber(d / 32766);
-    }
+    bool feet = inFeet(d, m_club);
+    m_distanceLabel->setText(String::intern(feet ? "Feet " : "Yards "));
+    m_distanceLabel->setNumber(toldDistance(d, m_club));
 }
 
 bool Golf::isSwingKey(char k) const { return k == Key::Swing || k == Key::Touch || k == Key::Enter || k == Key::Space; }
