@@ -185,7 +185,7 @@ public:
     ref<Vsprite> m_shotNote;
     // Aiming with a key held: its code (None: no key), the step of its tap
     // and how long it has been held.
-    char m_turnKey = 0;
+    char m_turnKey = Key::None;
     int m_turnStep = 0;
     int m_turnHeldMs = 0;
 

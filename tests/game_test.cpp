@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -108,6 +109,12 @@ TEST_F(GameTest, DriveFromTheFirstTeeSetsUpTheNextShot) {
         std::string drive = "Drive " + std::to_string(Golf::groundDistance(row[0] << 15, row[1] << 15, x, z) / 32766) +
                             " yards, ";
         EXPECT_EQ(noteText().substr(0, drive.size()), drive) << course;
+        // The wind in miles an hour: the air's speed in yards a second (the
+        // flight runs 32000 of its 32768 time units a second), 2.045 mph each.
+        double yardsPerSecond = m_game->m_windSpeed / 32768.0 * (196836 / 32768.0) * (1000 / 1024.0);
+        int mph = 0;
+        ASSERT_EQ(sscanf(m_game->m_windLabel->toString()->c_str(), "Wind %d mph", &mph), 1) << course;
+        EXPECT_NEAR(mph, yardsPerSecond * 2.045, 0.51) << course;
         m_game->removeAllStar();
     }
 }
