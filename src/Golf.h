@@ -61,7 +61,6 @@ public:
     virtual bool menuNewGame();
     virtual void menuOff(ref<Vmenu> menu);
     virtual void menuShow(ref<Vmenu> menu);
-    virtual void message(ref<String> s);
     virtual void overheadOff();
     virtual void overheadScrollChange();
     virtual void overheadSwitch(int state);
@@ -94,6 +93,12 @@ public:
     ref<StringBuffer> sbinit(ref<String> s);
     // The launch velocity of club at the meter's power (16.16 percent) along aim.
     static void launchVelocity(int club, int power, int aim, ref<Vector> v);
+    // Ground distance between two points, 17.15.
+    static int groundDistance(int ax, int az, int bx, int bz);
+    // A distance (17.15 yards) as the panel and the messages tell it: feet
+    // for a putt, else yards.
+    static bool inFeet(int distance, int club);
+    static int toldDistance(int distance, int club);
 
     // Starts course (0..2) and hole (0..17) at once, without the menus.
     void startAt(int course, int hole);
@@ -111,7 +116,6 @@ public:
     int m_course = 0;
     int m_hole = 0;
     ref<Vilib> m_images;
-    ref<Vtext> m_message;
     bool m_lowMemory = false;
     ref<StringBuffer> m_sb;
     int m_mapScale = 0;
@@ -175,6 +179,15 @@ public:
     ref<Vtext> m_distanceLabel;
     ref<Vtext> m_scoreLabel;
     int m_roundScore = 0;
+    // The par of the holes of the round finished so far.
+    int m_roundPar = 0;
+    // The message after a shot: what it did, until the next key.
+    ref<Vsprite> m_shotNote;
+    // Aiming with a key held: its code (None: no key), the step of its tap
+    // and how long it has been held.
+    char m_turnKey = Key::None;
+    int m_turnStep = 0;
+    int m_turnHeldMs = 0;
 
     // Scoring.
     ref<Vsprite> m_card;
@@ -228,6 +241,18 @@ private:
     void outOfBounds();
     void inWater();
     void windArrow();
+    void startTurn(char held, int step);
+    void turnWhileHeld();
+    // The message after a shot.
+    void shotNote(ref<String> text);
+    void shotNoteOff();
+    void placeShotNote();
+    int panelBottom();
+    void noteRest();
+    ref<String> lieName(int x, int z);
+    // The information panel's texts.
+    void showStrokes();
+    void showWind();
     // Views.
     char perspectiveTouch(char k);
     bool perspectiveKey(char k);
@@ -295,6 +320,9 @@ private:
     int m_startCourse = -1;
     int m_startHole = 0;
     int m_arrowAngle = -1;
+    // The club of the shot in flight, and whether its meter ran full.
+    int m_clubOfShot = 0;
+    bool m_mishit = false;
     // The course panel beside the new-game and practice menus.
     ref<Vsprite> m_coursePanel;
     int m_panelCourse = -1;  // course * 18 + hole shown; -1: none

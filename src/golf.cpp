@@ -73,7 +73,7 @@ Golf::Golf()
 // point back at them: take those trees apart so that they are freed too.
 Golf::~Golf() {
     ref<Vsprite> trees[] = {m_mainMenu, m_perspectiveMenu, m_overheadMenu, m_clubMenu, m_card,
-                            m_infoPanel, m_meterFrame, m_aboutPanel, m_perspective, m_map, m_notice,
+                            m_infoPanel, m_meterFrame, m_aboutPanel, m_perspective, m_map, m_notice, m_shotNote,
                             m_coursePanel};
     for (ref<Vsprite>& tree : trees) {
         if (tree) tree->removeAllStar();
@@ -156,6 +156,7 @@ void Golf::flightPerspectiveStep() {
     }
     if (ballMove() == 0 && m_state != GameState::Scorecard) {
         holeViewChange();
+        noteRest();
         wipeLeftToRight();
         // The controls come back with the next shot, not with the next key.
         if (!m_perspectiveMenu->isLinked()) showPerspectiveControls();
@@ -166,6 +167,7 @@ void Golf::flightOverheadStep() {
     if (ballMove() == 0) {
         if (m_state == GameState::Scorecard) return;
         holeViewChange();
+        noteRest();
         m_perspective->renderTerrain();
         m_state = GameState::Aiming;
         perspectiveSwitch();
@@ -249,11 +251,6 @@ ref<StringBuffer> Golf::sbinit(ref<String> s) {
     m_sb->setLength(0);
     m_sb->append(s);
     return m_sb;
-}
-
-void Golf::message(ref<String> s) {
-    m_message = new Vtext(s);
-    addCenter(m_message);
 }
 
 void Golf::sound(ref<String> name) {

@@ -47,10 +47,11 @@ void Golf::holeInit0() {
     if (m_parLabel) {
         ref<StringBuffer> b = sbinit(String::intern("Par "));
         b->append(static_cast<int>(m_par[m_hole]));
-        b->append(String::intern(" - "));
+        b->append(String::intern("  Shot "));
         m_parLabel->setText(b->toString());
     }
     m_strokes = 0;
+    shotNoteOff();
     m_state = GameState::Aiming;
     if (m_perspective) {
         m_perspective->removeAll();
@@ -202,6 +203,7 @@ int Golf::screenResize() {
                     menuHide(shown);
                 }
             }
+            placeShotNote();
             applied = 1;
         }
         if (!m_rotating) return applied;

@@ -129,16 +129,19 @@ void Golf::makeCard() {
 void Golf::makeInfoPanel() {
     m_infoPanel = new Vsprite(2, 2, 0, 0, kTeal);
     m_holeLabel = m_infoPanel->addBottom(String::intern("Hole "), 2);
-    m_parLabel = m_infoPanel->addBottom(String::intern("Par 3 -"), 2);
-    m_scoreLabel = m_infoPanel->addBottom(String::intern("Score "), 3);
+    m_parLabel = m_infoPanel->addBottom(String::intern("Par 3  Shot "), 2);
+    m_scoreLabel = m_infoPanel->addBs(String::intern("Score +99 (999)"));
     m_distanceLabel = m_infoPanel->addBottom(String::intern("Yards "), 3);
     m_clubLabel = m_infoPanel->addBs(String::intern("PT-100"));
-    m_windLabel = m_infoPanel->addBottom(String::intern("Wind "), 2);
+    m_windLabel = m_infoPanel->addBs(String::intern("Wind 99 mph"));
     m_windArrow = new Vpolyn();
     m_arrowReader = new Vswf();
     m_windArrow->setWidthHeight(24, 24);
     bool small = m_height < 161 || m_width < 177;
-    int x = m_windLabel->getX() + (m_windLabel->getWidth() - 10) * 32768;
+    // The arrow after the widest wind the label tells, the panel wide enough for it.
+    int x = m_windLabel->getX() + (m_windLabel->getWidth() + 2) * 32768;
+    int arrowRight = (x >> 15) + 20 + Vsprite::m_inset;
+    if (m_infoPanel->getWidth() < arrowRight) m_infoPanel->setWidthHeight(arrowRight, m_infoPanel->getHeight());
     int y = m_windLabel->getY() - (small ? 8 : 6) * 32768;
     m_windArrow->setXy(x, y);
     m_infoPanel->addTail(m_windArrow);

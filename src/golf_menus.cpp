@@ -355,6 +355,7 @@ bool Golf::menuNewGame() {
     m_course = k - Key::FirstCourse;
     m_hole = 0;
     m_roundScore = 0;
+    m_roundPar = 0;
     m_roundFromFirstHole = true;
     m_practice = false;
     m_canResume = true;
@@ -384,6 +385,7 @@ bool Golf::menuPractice() {
     m_course = k - Key::FirstCourse;
     m_hole = hole;
     m_roundScore = 0;
+    m_roundPar = 0;
     m_roundFromFirstHole = false;
     m_practice = true;
     m_canResume = true;

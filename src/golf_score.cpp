@@ -88,6 +88,8 @@ void Golf::loadStoredRound() {
     m_hole = prefRead(0);
     m_roundScore = prefRead(2);
     m_course = prefRead(10);
+    m_roundPar = 0;
+    for (int i = 0; i < m_hole; i++) m_roundPar += m_par[i];
     m_roundFromFirstHole = true;
 }
 
@@ -95,12 +97,14 @@ void Golf::scoreCard() {
     m_state = GameState::Scorecard;
     scoreCard0(String::intern(titleFor(m_par[m_hole] - m_strokes)));
     m_roundScore += m_strokes;
+    m_roundPar += m_par[m_hole];
     render();
     m_hole += 1;
     if (m_hole == 18) {
         if (m_roundFromFirstHole && !m_practice) topInsert();
         m_hole = 0;
         m_roundScore = 0;
+        m_roundPar = 0;
         m_roundFromFirstHole = true;
     }
     prefSave();

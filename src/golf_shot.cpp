@@ -19,22 +19,48 @@ namespace {
 
 const int kCameraBack = 371348;     // 11.33 yards
 const int kFoot = 10923;
+// Turning with a held key (angle units, 32768 a turn): it starts after
+// kTurnDelayMs at 11 degrees a second and reaches 90 after kTurnRampMs more.
+const int kTurnDelayMs = 250;
+const int kTurnRampMs = 1500;
+const int kTurnSlowest = 1024;
+const int kTurnFastest = 8192;
 
 bool stopsMeter(char k) { return k == Key::Swing || k == Key::Touch || k == Key::Enter || k == Key::Space; }
 
 }  // namespace
 
+// The camera turns with the aim, behind the ball at the height it has.
 void Golf::aim(int delta) {
     m_aim += delta;
     m_markerDist = 0;
-    int d = (m_aim - m_perspective->getHeading()) & 32767;
-    if (d > 16384) d = 32768 - d;
-    if (d <= 1024) return;
-    m_perspective->move(kCameraBack);
+    int y = m_perspective->getWy();
+    m_perspective->setWxyz(m_ball->getWx(), y, m_ball->getWz());
     m_perspective->setHeading(m_aim);
     m_perspective->move(-kCameraBack);
-    wipeLeftToRight();
-    flush();
+}
+
+// A tap turns one step; held, the key turns on after a moment, slowly at
+// first and faster the longer it is held.
+void Golf::startTurn(char held, int step) {
+    aim(step);
+    m_turnKey = held;
+    m_turnStep = step;
+    m_turnHeldMs = 0;
+}
+
+void Golf::turnWhileHeld() {
+    if (m_turnKey == Key::None) return;
+    if (!keyDown(m_turnKey)) {
+        m_turnKey = Key::None;
+        return;
+    }
+    m_turnHeldMs += m_frameMs;
+    if (m_turnHeldMs < kTurnDelayMs) return;
+    int ms = std::min(m_turnHeldMs - kTurnDelayMs, kTurnRampMs);
+    int perSecond = kTurnSlowest + (kTurnFastest - kTurnSlowest) * ms / kTurnRampMs;
+    int frame = std::min(m_frameMs, 100);
+    aim((m_turnStep > 0 ? 1 : -1) * perSecond * frame / 1000);
 }
 
 void Golf::clubSelect(int club) {
@@ -63,6 +89,8 @@ void Golf::clubSelectDistance(int distance) {
 }
 
 void Golf::startSwing() {
+    m_turnKey = Key::None;
+    m_mishit = false;
     m_aimMarker->off();
     // The meter's foot by the ball, within the screen: a ball picture far
     // taller than the screen puts no sum out of range.
@@ -100,6 +128,8 @@ void Golf::forceSet() {
 // A meter that ran full spoils the swing: 10 to 15 degrees off line.
 void Golf::spoilSwing() {
     sound(String::intern("bad"));
+    m_mishit = true;
+    shotNote(String::intern("Mishit!"));
     int e = fmul(fran(), 456) + 910;
     m_aim += fran() < 16384 ? -e : e;
 }
@@ -109,6 +139,7 @@ void Golf::ballHit() {
     m_state = GameState::Flight;
     m_strokesBeforeShot = m_strokes;
     m_strokes += 1;
+    m_clubOfShot = m_club;
     int s = fmul(m_windSpeed, 196836);
     m_phob->m_wind->m_x = fmul(s, fsin(m_windDir));
     m_phob->m_wind->m_y = 0;
@@ -199,15 +230,15 @@ void Golf::holed() {
     m_aimMarker->off();
     m_mapBall->off();
     m_mapBallHeight->off();
+    shotNoteOff();
     scoreCard();
 }
 
 void Golf::outOfBounds() {
     m_strokes += 1;
     if (m_state == GameState::Flight) overheadSwitch(GameState::Overhead);
-    message(String::intern("Out of bounds"));
-    m_ball->setWxyz(m_shotFrom->m_x, m_shotFrom->m_y, m_shotFrom->m_z);
-    holeViewChange();
+    shotNote(String::intern("Out of bounds, one stroke"));
+    backToShotStart();
     m_state = GameState::Overhead;
 }
 
@@ -219,6 +250,7 @@ void Golf::inWater() {
         overheadSwitch(GameState::Splash);
     }
     backToShotStart();
+    shotNote(String::intern("Water hazard, one stroke"));
     m_mapBallHeight->setXyi(-1000, -1000);
     m_state = GameState::Splash;
 }
@@ -259,7 +291,7 @@ void Golf::wind() {
     } else {
         m_windDir += m_windDirTarget > m_windDir ? 2 : -2;
     }
-    if (m_windLabel) m_windLabel->setNumber((m_windSpeed + 16384) >> 15);
+    showWind();
     windArrow();
 }
 

@@ -12,14 +12,14 @@ namespace {
 
 const int kCameraBack = 371348;  // 11.33 yards
 const int kMapStep = 1048576;    // 32 pixels
+const int kAimStep = 128;        // a tap of an aim key: 1.4 degrees
 
-// Ground distance between two points, 17.15.
-int groundDistance(int ax, int az, int bx, int bz) {
+}  // namespace
+
+int Golf::groundDistance(int ax, int az, int bx, int bz) {
     int64_t dx = int64_t(ax) - bx, dz = int64_t(az) - bz;
     return Vector::root((dx * dx + dz * dz) >> 15);
 }
-
-}  // namespace
 
 void Golf::holeViewChange() { holeViewChange(m_cup->getWx(), m_cup->getWz()); }
 
@@ -38,19 +38,13 @@ void Golf::holeViewChange(int x, int z) {
     m_eyeMin = m_perspective->getWy();
     m_perspective->move(-kCameraBack);
     m_aim = m_perspective->getHeading();
+    m_turnKey = Key::None;
     m_state = GameState::Aiming;
     clubSelectDistance(d);
-    if (m_infoPanel) {
-        m_parLabel->setNumber(m_strokes + 1);
-        m_scoreLabel->setNumber(m_roundScore + m_strokes);
-    }
-    if (d < 1092200 && m_club == 10) {
-        m_distanceLabel->setText(String::intern("Feet "));
-        m_distanceLabel->setNumber(d / 10922);
-    } else {
-        m_distanceLabel->setText(String::intern("Yards "));
-        m_distanceLabel->setNumber(d / 32766);
-    }
+    if (m_infoPanel) showStrokes();
+    bool feet = inFeet(d, m_club);
+    m_distanceLabel->setText(String::intern(feet ? "Feet " : "Yards "));
+    m_distanceLabel->setNumber(toldDistance(d, m_club));
 }
 
 bool Golf::isSwingKey(char k) const { return k == Key::Swing || k == Key::Touch || k == Key::Enter || k == Key::Space; }
@@ -60,6 +54,7 @@ void Golf::keyPerspective() {
     for (;;) {
         char k;
         while ((k = keyGet()) != Key::None) {
+            shotNoteOff();
             if (perspectiveKey(k)) return;
         }
         int dx = m_dragX, dy = m_dragY;
@@ -67,6 +62,7 @@ void Golf::keyPerspective() {
             perspectiveDrag();
             continue;
         }
+        turnWhileHeld();
         advanceAimMarker();
         return;
     }
@@ -104,6 +100,7 @@ char Golf::perspectiveTouch(char k) {
 
 // One key of the perspective view; true when it ends the frame.
 bool Golf::perspectiveKey(char k) {
+    char held = k;
     if (k == Key::Touch) k = perspectiveTouch(k);
     ref<Vmenu> menu = m_perspectiveMenu;
     if (!m_menuHidden) {
@@ -153,8 +150,8 @@ bool Golf::perspectiveKey(char k) {
             return false;
         case Key::PadUp: case Key::Up: raiseCamera(10922); return false;
         case Key::PadDown: case Key::Down: raiseCamera(-10922); return false;
-        case Key::PadLeft: case Key::Left: aim(-128); return false;
-        case Key::PadRight: case Key::Right: aim(128); return false;
+        case Key::PadLeft: case Key::Left: startTurn(held, -kAimStep); return false;
+        case Key::PadRight: case Key::Right: startTurn(held, kAimStep); return false;
         default: return false;
     }
 }
@@ -167,6 +164,7 @@ void Golf::raiseCamera(int dy) {
 
 void Golf::perspectiveDrag() {
     int dx = m_dragX.exchange(0), dy = m_dragY.exchange(0);
+    m_turnKey = Key::None;  // the finger steers now
     if (dx != 0) {
         aim(dx * 64);
     } else {
@@ -188,6 +186,7 @@ void Golf::keyOverhead() {
     wind();
     char k;
     while ((k = keyGet()) != Key::None) {
+        shotNoteOff();
         if (overheadKey(k)) return;
     }
     int dx = m_dragX.exchange(0), dy = m_dragY.exchange(0);
@@ -231,10 +230,6 @@ bool Golf::overheadKey(char k) {
             if (scale > 4096) overheadZoom(21845);
             return false;
         case Key::Map: case Key::Menu: case Key::Back:
-            if (m_message) {
-                remove(m_message);
-                m_message = nullptr;
-            }
             m_state = GameState::Aiming;
             perspectiveSwitch();
             return true;

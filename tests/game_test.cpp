@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -64,6 +65,10 @@ protected:
     }
 
     int ballX() { return m_game->m_ball->getWx(); }
+    std::string noteText() {
+        if (!m_game->m_shotNote) return "";
+        return static_cast<Vtext*>(m_game->m_shotNote->getChild().get())->m_text->c_str();
+    }
     int ballZ() { return m_game->m_ball->getWz(); }
     int yardsBetween(int ax, int az, int bx, int bz) {
         double dx = (ax - bx) / 32768.0, dz = (az - bz) / 32768.0;
@@ -100,7 +105,64 @@ TEST_F(GameTest, DriveFromTheFirstTeeSetsUpTheNextShot) {
         EXPECT_STREQ(m_game->m_distanceLabel->toString()->c_str(), "Yards ") << course;
         EXPECT_NEAR(m_game->m_distanceLabel->getNumber(), toCup, 1) << course;
         EXPECT_EQ(m_game->m_parLabel->getNumber(), 2) << course;
+        // The message tells the drive's length and the lie.
+        std::string drive = "Drive " + std::to_string(Golf::groundDistance(row[0] << 15, row[1] << 15, x, z) / 32766) +
+                            " yards, ";
+        EXPECT_EQ(noteText().substr(0, drive.size()), drive) << course;
+        // The wind in miles an hour: the air's speed in yards a second (the
+        // flight runs 32000 of its 32768 time units a second), 2.045 mph each.
+        double yardsPerSecond = m_game->m_windSpeed / 32768.0 * (196836 / 32768.0) * (1000 / 1024.0);
+        int mph = 0;
+        ASSERT_EQ(sscanf(m_game->m_windLabel->toString()->c_str(), "Wind %d mph", &mph), 1) << course;
+        EXPECT_NEAR(mph, yardsPerSecond * 2.045, 0.51) << course;
         m_game->removeAllStar();
+    }
+}
+
+// The key after a shot takes its message away and does what it does.
+TEST_F(GameTest, TheNextKeyTakesTheMessageAwayAndActs) {
+    play(0, 0, "at 1500 key 5\nat 2500 key 5\nat 29000 end\n");
+    ASSERT_NE(noteText(), "");
+    int aim = m_game->m_aim;
+    m_game->removeAllStar();
+    play(0, 0, "at 1500 key 5\nat 2500 key 5\nat 29000 key 6\nat 30000 end\n");
+    EXPECT_EQ(noteText(), "");
+    EXPECT_EQ(m_game->m_aim, aim + 128);
+}
+
+// A tap turns one step; a key, a keypad digit or an on-screen arrow held
+// keeps turning, faster the longer it is held, and the camera follows the
+// aim at every frame.
+TEST_F(GameTest, AnAimKeyHeldKeepsTurning) {
+    struct Case {
+        const char* press;
+        const char* release;
+        int direction;
+    };
+    const Case cases[] = {
+        {"press right", "release right", 1},
+        {"press 4", "release 4", -1},
+        {"down 165 303", "up 165 303", -1},  // the left arrow button
+    };
+    int start = 0;
+    m_place = [&start](TestGolf& g) {
+        g.Golf::holeViewChange(g.m_holeCoords[0][4] << 15, g.m_holeCoords[0][5] << 15);
+        start = g.m_aim;
+    };
+    auto turned = [&](const Case& c, int heldMs) {
+        play(0, 0, std::string("at 1000 ") + c.press + "\nat " + std::to_string(1000 + heldMs) + " " + c.release +
+                       "\nat 4000 end\n");
+        int a = (m_game->m_aim - start) * c.direction;
+        EXPECT_EQ(m_game->m_perspective->getHeading(), m_game->m_aim & 32767) << c.press;
+        m_game->removeAllStar();
+        return a;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(turned(c, 100), 128) << c.press;  // a tap
+        int second = turned(c, 1000), two = turned(c, 2000);
+        EXPECT_GT(second, 10 * 128) << c.press;
+        EXPECT_GT(two, 3 * second) << c.press;
+        EXPECT_LT(two, 16384) << c.press;  // under half a turn in two seconds
     }
 }
 
@@ -134,10 +196,40 @@ TEST_F(GameTest, BallOffTheMapIsOutOfBounds) {
     const int* row = Golf::m_holeCoords[0];
     EXPECT_EQ(m_game->m_strokes, 2);  // the shot and the penalty
     EXPECT_EQ(m_game->m_state, 4);    // the overhead map shows where it went
-    ASSERT_TRUE(m_game->m_message);
-    EXPECT_STREQ(m_game->m_message->toString()->c_str(), "Out of bounds");
+    ASSERT_TRUE(m_game->m_shotNote);
+    EXPECT_EQ(noteText(), "Out of bounds, one stroke");
     EXPECT_EQ(ballX() >> 15, row[0]);
     EXPECT_EQ(ballZ() >> 15, row[1]);
+}
+
+// Hole 3 of Brambleton Classic bends left: out of bounds from its tee puts
+// the ball back with the tee's distance round the dog-leg and the camera
+// towards the tee's aiming point, as after water.
+TEST_F(GameTest, OutOfBoundsFromTheTeeKeepsTheTeesDistanceAndHeading) {
+    int teeYards = 0, teeHeading = 0;
+    m_place = [&](TestGolf& g) {
+        g.Golf::holeViewChange(g.m_holeCoords[2][4] << 15, g.m_holeCoords[2][5] << 15);
+        teeYards = g.m_distanceLabel->getNumber();
+        teeHeading = g.m_perspective->getHeading();
+    };
+    // The tee lies 51 yards from the map's south edge: a drive turned round
+    // by a drag of 256 pixels leaves it.
+    play(0, 2,
+         "at 1000 down 400 150\n"
+         "at 1005 move 144 150\n"
+         "at 1010 up 144 150\n"
+         "at 2000 key 5\n"
+         "at 3500 key 5\n"
+         "at 20000 end\n");
+    ASSERT_EQ(m_game->m_strokes, 2);
+    ASSERT_EQ(m_game->m_state, 4);
+    EXPECT_EQ(noteText(), "Out of bounds, one stroke");
+    EXPECT_EQ(m_game->m_distanceLabel->getNumber(), teeYards);
+    EXPECT_GT(teeYards, 480);
+    // Every lie but the first tee's is seen a few degrees off at random.
+    int off = (m_game->m_perspective->getHeading() - teeHeading) & 32767;
+    EXPECT_LE(std::min(off, 32768 - off), 9 * 45);
+    EXPECT_EQ(m_game->m_aim, m_game->m_perspective->getHeading());
 }
 
 // The first shot is played from half a yard before the cup, straight at it.
@@ -198,6 +290,7 @@ TEST_F(GameTest, WaterCostsAStrokeAndReplaysFromWhereTheShotWasPlayed) {
          "at 2300 key 5\n"
          "at 25000 end\n");
     EXPECT_EQ(m_game->m_strokes, 2);
+    EXPECT_EQ(noteText(), "Water hazard, one stroke");
     EXPECT_EQ(m_game->m_state, 6);
     EXPECT_NEAR(ballX(), fromX, 2);
     EXPECT_NEAR(ballZ(), fromZ, 2);

@@ -329,7 +329,8 @@ TEST_F(MenusTest, RestartResumesTheStoredHoleWithTheStoredScore) {
     EXPECT_EQ(m_game->m_roundScore, 5);
     EXPECT_EQ(m_game->m_strokes, 0);
     EXPECT_EQ(m_game->m_holeLabel->getNumber(), 2);
-    EXPECT_EQ(m_game->m_scoreLabel->getNumber(), 5);
+    // Five strokes on the par-4 first hole: one over par.
+    EXPECT_STREQ(m_game->m_scoreLabel->toString()->c_str(), "Score +1 (5)");
     EXPECT_STREQ(m_game->m_terrainName->c_str(), "c1_holes_1-3");
     EXPECT_TRUE(m_game->m_perspectiveMenu->isLinked());  // the controls are back at once
 }
@@ -621,15 +622,18 @@ TEST_F(MenusTest, HeadsUpObjectsFollowTheScreenSize) {
             }
         }
         // The panel lists hole, par line, score, distance, club and wind from
-        // the top; the wind arrow sits near the right end of the wind line, raised.
+        // the top; the wind arrow sits after the wind line, raised.
         std::vector<ref<Vsprite>> rows = {m_game->m_holeLabel, m_game->m_parLabel, m_game->m_scoreLabel,
                                           m_game->m_distanceLabel, m_game->m_clubLabel, m_game->m_windLabel};
         for (size_t i = 1; i < rows.size(); i++) EXPECT_GT(rows[i]->getY(), rows[i - 1]->getY()) << at << " " << i;
         ref<Vsprite> wind = m_game->m_windLabel, arrow = m_game->m_windArrow;
         EXPECT_EQ(arrow->getParent().get(), m_game->m_infoPanel.get()) << at;
         int dx = (arrow->getX() - wind->getX()) >> 15;
-        EXPECT_GE(dx, wind->getWidth() - 10) << at;  // measured with room for two digits
-        EXPECT_LE(dx, wind->getWidth() + font->charWidth('0')) << at;
+        // Past the widest wind the label tells, and inside the panel.
+        int widest = font->stringWidth(String::intern("Wind 99 mph"));
+        EXPECT_GT(dx, widest) << at;
+        EXPECT_LE(dx, widest + 2 * font->charWidth('0')) << at;
+        EXPECT_LE((arrow->getX() >> 15) + 16, m_game->m_infoPanel->getWidth()) << at;
         EXPECT_EQ((wind->getY() - arrow->getY()) >> 15, std::string(c.font) == "f10.bin" ? 8 : 6) << at;
     }
 }
