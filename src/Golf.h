@@ -67,6 +67,15 @@ public:
     virtual void overheadSwitch(int state);
     virtual void overheadView();
     virtual void overheadZoom(int factor);
+    // A rectangle of the screen in whole pixels, x1 and y1 beyond its edge.
+    struct MapFrame {
+        int x0, y0, x1, y1;
+    };
+    MapFrame openingFrame();
+    static int frameScale(const MapFrame& f, int w, int h);
+    bool inFrame(const MapFrame& f, int x, int z);
+    void surroundWithSea();
+    int mapMarkScale(int scale) const;
     virtual void perspectiveSwitch();
     virtual int prefRead(int offset);
     // The stored record into m_prefs, checked, and the settings it holds.

@@ -97,7 +97,8 @@ void Golf::setWidthHeight(int w, int h) {
 
 void Golf::applySize(int w, int h) {
     Viewport::setWidthHeight(w, h);
-    m_mapScale = (w > h ? w : h) * 64;
+    // Fully zoomed out, the whole map shows across the screen's shorter side.
+    m_mapScale = (w < h ? w : h) * 64;
 }
 
 void Golf::startAt(int course, int hole) {

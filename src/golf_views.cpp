@@ -8,10 +8,17 @@
 #include "Vtext.h"
 #include "Vector.h"
 
+#include <utility>
+
 namespace {
 
 const int kCameraBack = 371348;  // 11.33 yards
 const int kMapStep = 1048576;    // 32 pixels
+const int kOpeningZoom = 65536;  // the map opens at most twice as large as its file
+const int kMarkRoom = 6;         // pixels kept around a mark and beside the panel
+const int kSea = static_cast<int>(0xFF3A6AB4);
+const int kHandheldSide = 320;   // pixels, the shorter side of the handheld's screen
+const int kSeaReach = 2;         // maps of sea beyond each edge of the map
 
 // Ground distance between two points, 17.15.
 int groundDistance(int ax, int az, int bx, int bz) {
@@ -289,17 +296,61 @@ void Golf::overheadView() {
     int bx = m_ball->getWx(), bz = m_ball->getWz(), cx = m_cup->getWx(), cz = m_cup->getWz();
     int x0 = (bx < cx ? bx : cx) - kMapStep, x1 = (bx > cx ? bx : cx) + kMapStep;
     int z0 = (bz < cz ? bz : cz) - kMapStep, z1 = (bz > cz ? bz : cz) + kMapStep;
-    int w = x1 - x0, h = z1 - z0;
-    int scale = h < w ? static_cast<int>((int64_t(m_width) << 15) / (w >> 15))
-                      : static_cast<int>((int64_t(m_height) << 15) / (h >> 15));
+    MapFrame f = openingFrame();
+    int scale = frameScale(f, x1 - x0, z1 - z0);
+    if (scale > kOpeningZoom) scale = kOpeningZoom;
     if (scale < m_mapScale) scale = m_mapScale;
-    if (scale > 65536) scale = 65536;
     int midX = (bx + cx) / 2, midZ = (bz + cz) / 2;
-    m_map->setXyi(m_width / 2 - (fmul(scale, midX) >> 15), m_height / 2 - (fmul(scale, midZ) >> 15));
-    m_map->setScale(scale);
-    overheadScrollChange();
+    // Scrolling keeps the map on the screen and may push a mark under the
+    // panel: a step further out each time until both show.
+    for (;;) {
+        m_map->setScale(scale);
+        m_map->setXyi((f.x0 + f.x1) / 2 - (fmul(scale, midX) >> 15), (f.y0 + f.y1) / 2 - (fmul(scale, midZ) >> 15));
+        overheadScrollChange();
+        if (scale == m_mapScale) {
+            // The whole map: centred, unless that hides a mark.
+            int keptX = m_map->getX(), keptY = m_map->getY();
+            int side = (scale * 512) >> 15;
+            m_map->setXyi((m_width - side) / 2, (m_height - side) / 2);
+            overheadScrollChange();
+            if (!inFrame(f, bx, bz) || !inFrame(f, cx, cz)) m_map->setXy(keptX, keptY);
+            break;
+        }
+        if (inFrame(f, bx, bz) && inFrame(f, cx, cz)) break;
+        scale = fmul(scale, 24576) < m_mapScale ? m_mapScale : fmul(scale, 24576);
+    }
     wipeTopToBottom();
     flush();
+}
+
+// The screen the information panel leaves free, below it or beside it:
+// whichever shows the ball and the flag larger.
+Golf::MapFrame Golf::openingFrame() {
+    // The row of buttons along the bottom is kept clear too.
+    int buttons = m_menuHidden || !m_overheadMenu ? 0 : m_overheadMenu->m_buttonSize;
+    MapFrame whole{0, 0, m_width, m_height - buttons};
+    if (m_menuHidden || !m_infoPanel) return whole;
+    int right = (m_infoPanel->getX() >> 15) + m_infoPanel->getWidth() + kMarkRoom;
+    int bottom = (m_infoPanel->getY() >> 15) + m_infoPanel->getHeight() + kMarkRoom;
+    MapFrame below{0, bottom, whole.x1, whole.y1}, beside{right, 0, whole.x1, whole.y1};
+    int bx = m_ball->getWx(), bz = m_ball->getWz(), cx = m_cup->getWx(), cz = m_cup->getWz();
+    int w = (bx > cx ? bx - cx : cx - bx) + 2 * kMapStep, h = (bz > cz ? bz - cz : cz - bz) + 2 * kMapStep;
+    return frameScale(below, w, h) >= frameScale(beside, w, h) ? below : beside;
+}
+
+// The map scale that fits w by h map units (17.15) into the frame.
+int Golf::frameScale(const MapFrame& f, int w, int h) {
+    int sx = static_cast<int>((int64_t(f.x1 - f.x0) << 15) / ((w >> 15) + 1));
+    int sz = static_cast<int>((int64_t(f.y1 - f.y0) << 15) / ((h >> 15) + 1));
+    return sx < sz ? sx : sz;
+}
+
+// True when the map point x, z (17.15 map units) shows inside the frame with
+// room for its mark.
+bool Golf::inFrame(const MapFrame& f, int x, int z) {
+    int px = (m_map->getX() + fmul(m_map->getScale(), x)) >> 15;
+    int py = (m_map->getY() + fmul(m_map->getScale(), z)) >> 15;
+    return px >= f.x0 + kMarkRoom && px < f.x1 - kMarkRoom && py >= f.y0 + kMarkRoom && py < f.y1 - kMarkRoom;
 }
 
 void Golf::overheadZoom(int factor) {
@@ -313,25 +364,40 @@ void Golf::overheadZoom(int factor) {
     overheadScrollChange();
 }
 
-// Keeps the map on the screen; a map smaller than the screen is centred.
-static int clampAxis(int pos, int64_t size, int screen) {
-    int64_t p = pos, end = p + size;
-    if (p > 0 && end > screen) {
-        p = 0;
-        end = size;
-    }
-    if (p < 0 && end < screen) {
-        p = screen - size;
-        end = screen;
-    }
-    if (p >= 0 && end < screen) p = (screen - size) / 2;
+// Keeps the map on the screen: at most `slack` pixels of sea show at either
+// edge, and a map smaller than that leaves is kept whole inside it.
+static int clampAxis(int pos, int64_t size, int screen, int slack) {
+    int64_t lo = int64_t(screen - slack) - size, hi = slack;
+    if (lo > hi) std::swap(lo, hi);
+    int64_t p = pos;
+    if (p < lo) p = lo;
+    if (p > hi) p = hi;
     return static_cast<int>(p);
 }
 
 void Golf::overheadScrollChange() {
     if (!m_map) return;
     int64_t size = int64_t(m_map->getScale()) * 512;
-    int x = clampAxis(m_map->getX(), size, m_width << 15);
-    int y = clampAxis(m_map->getY(), size, m_height << 15);
+    // The sea may show as wide as the panel, so a corner can be moved out
+    // from under it.
+    int slackX = m_infoPanel ? m_infoPanel->getWidth() + kMarkRoom : 0;
+    int slackY = m_infoPanel ? m_infoPanel->getHeight() + kMarkRoom : 0;
+    int x = clampAxis(m_map->getX(), size, m_width << 15, slackX << 15);
+    int y = clampAxis(m_map->getY(), size, m_height << 15, slackY << 15);
     m_map->setXy(x, y);
+}
+
+// The map's own rectangle is sea reaching well beyond the map, so that
+// whatever the screen's shape the map and its sea cover it.
+void Golf::surroundWithSea() {
+    m_map->setColor(kSea);
+    m_map->setWidthHeight((2 * kSeaReach + 1) * 512, (2 * kSeaReach + 1) * 512);
+    m_map->setCenter(kSeaReach * 512, kSeaReach * 512);
+}
+
+// The smallest scale of a mark on the map: `scale` on a handheld's screen,
+// larger in step with a larger one, so marks stay readable at every zoom.
+int Golf::mapMarkScale(int scale) const {
+    int shorter = m_width < m_height ? m_width : m_height;
+    return shorter > kHandheldSide ? static_cast<int>(int64_t(scale) * shorter / kHandheldSide) : scale;
 }
