@@ -73,7 +73,11 @@ public:
     };
     MapFrame openingFrame();
     static int frameScale(const MapFrame& f, int w, int h);
-    bool inFrame(const MapFrame& f, int x, int z);
+    struct MarkBox {
+        int64_t x0, y0, x1, y1;
+    };
+    MarkBox markBox(Vsprite& mark);
+    bool marksInFrame(const MapFrame& f);
     void surroundWithSea();
     int mapMarkScale(int scale) const;
     virtual void perspectiveSwitch();
@@ -154,6 +158,7 @@ public:
     int m_golferImage = Picture::Male;
     ref<Vsprite> m_mapBall;
     ref<Vsprite> m_mapBallHeight;
+    ref<Vsprite> m_mapFlag;
     ref<Vsprite> m_meterFrame;
     ref<Vsprite> m_meterBar;
     ref<Vtext> m_clubLabel;

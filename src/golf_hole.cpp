@@ -29,7 +29,7 @@ const Scenery kScenery[3][2] = {
 };
 
 const int kCameraBack = 371348;  // 11.33 yards behind the ball
-const int kMapBallMark = 57344;  // the ball on the map: at least 9 pixels
+const int kMapBallMark = 40960;  // the ball on the map: at least 9 pixels
 const int kMapFlagMark = 8192;   // the flag on the map: at least 18 pixels
 
 }  // namespace
@@ -99,9 +99,9 @@ void Golf::createHoleObjects(const int* row) {
     m_cup = spriteTerrain(Picture::Flag, cx, cz, 65532, 8192);
     m_cup->m_shadow = true;
     m_cup->m_snap = true;
-    ref<Vsprite> cupMark = sprite2d(m_map, Picture::Flag, cx, cz, 0, mapMarkScale(kMapFlagMark));
-    cupMark->m_snap = true;
-    cupMark->setScale(5461);
+    m_mapFlag = sprite2d(m_map, Picture::Flag, cx, cz, 0, mapMarkScale(kMapFlagMark));
+    m_mapFlag->m_snap = true;
+    m_mapFlag->setScale(5461);
     m_golfer = spriteTerrain(Picture::Male + GolferFrame::PuttStance, tx, tz, 65532, 32768);
     m_golfer->setScaleMax(32768);
     m_golfer->m_shadow = true;

@@ -8,6 +8,7 @@
 #include "Vtext.h"
 #include "Vector.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -308,15 +309,18 @@ void Golf::overheadView() {
         m_map->setXyi((f.x0 + f.x1) / 2 - (fmul(scale, midX) >> 15), (f.y0 + f.y1) / 2 - (fmul(scale, midZ) >> 15));
         overheadScrollChange();
         if (scale == m_mapScale) {
-            // The whole map: centred, unless that hides a mark.
+            // The whole map: centred, unless no move from there shows both marks.
             int keptX = m_map->getX(), keptY = m_map->getY();
             int side = (scale * 512) >> 15;
             m_map->setXyi((m_width - side) / 2, (m_height - side) / 2);
             overheadScrollChange();
-            if (!inFrame(f, bx, bz) || !inFrame(f, cx, cz)) m_map->setXy(keptX, keptY);
+            if (!marksInFrame(f)) {
+                m_map->setXy(keptX, keptY);
+                marksInFrame(f);
+            }
             break;
         }
-        if (inFrame(f, bx, bz) && inFrame(f, cx, cz)) break;
+        if (marksInFrame(f)) break;
         scale = fmul(scale, 24576) < m_mapScale ? m_mapScale : fmul(scale, 24576);
     }
     wipeTopToBottom();
@@ -326,9 +330,7 @@ void Golf::overheadView() {
 // The screen the information panel leaves free, below it or beside it:
 // whichever shows the ball and the flag larger.
 Golf::MapFrame Golf::openingFrame() {
-    // The row of buttons along the bottom is kept clear too.
-    int buttons = m_menuHidden || !m_overheadMenu ? 0 : m_overheadMenu->m_buttonSize;
-    MapFrame whole{0, 0, m_width, m_height - buttons};
+    MapFrame whole{0, 0, m_width, m_height};
     if (m_menuHidden || !m_infoPanel) return whole;
     int right = (m_infoPanel->getX() >> 15) + m_infoPanel->getWidth() + kMarkRoom;
     int bottom = (m_infoPanel->getY() >> 15) + m_infoPanel->getHeight() + kMarkRoom;
@@ -345,12 +347,33 @@ int Golf::frameScale(const MapFrame& f, int w, int h) {
     return sx < sz ? sx : sz;
 }
 
-// True when the map point x, z (17.15 map units) shows inside the frame with
-// room for its mark.
-bool Golf::inFrame(const MapFrame& f, int x, int z) {
-    int px = (m_map->getX() + fmul(m_map->getScale(), x)) >> 15;
-    int py = (m_map->getY() + fmul(m_map->getScale(), z)) >> 15;
-    return px >= f.x0 + kMarkRoom && px < f.x1 - kMarkRoom && py >= f.y0 + kMarkRoom && py < f.y1 - kMarkRoom;
+// Where a mark on the map shows, in 17.15 screen pixels.
+Golf::MarkBox Golf::markBox(Vsprite& mark) {
+    int s = fmul(m_map->getScale(), mark.getScale());
+    if (s < mark.m_scaleMin) s = mark.m_scaleMin;
+    if (s > mark.m_scaleMax) s = mark.m_scaleMax;
+    int64_t left = m_map->getX() + int64_t(fmul(m_map->getScale(), mark.getX())) - int64_t(mark.m_centerX) * s;
+    int64_t top = m_map->getY() + int64_t(fmul(m_map->getScale(), mark.getY())) - int64_t(mark.m_centerY) * s;
+    return {left, top, left + int64_t(mark.getWidth()) * s, top + int64_t(mark.getHeight()) * s};
+}
+
+// Moves the map the least that shows both marks inside the frame with room
+// around, as far as the map's scroll allows; true when they show.
+bool Golf::marksInFrame(const MapFrame& f) {
+    MarkBox a = markBox(*m_mapBall), b = markBox(*m_mapFlag);
+    int64_t room = int64_t(kMarkRoom) << 15;
+    int64_t x0 = (int64_t(f.x0) << 15) + room, x1 = (int64_t(f.x1) << 15) - room;
+    int64_t y0 = (int64_t(f.y0) << 15) + room, y1 = (int64_t(f.y1) << 15) - room;
+    int64_t left = std::min(a.x0, b.x0), right = std::max(a.x1, b.x1);
+    int64_t top = std::min(a.y0, b.y0), bottom = std::max(a.y1, b.y1);
+    if (right - left > x1 - x0 || bottom - top > y1 - y0) return false;
+    int64_t dx = left < x0 ? x0 - left : right > x1 ? x1 - right : 0;
+    int64_t dy = top < y0 ? y0 - top : bottom > y1 ? y1 - bottom : 0;
+    if (dx == 0 && dy == 0) return true;
+    int mx = m_map->getX(), my = m_map->getY();
+    m_map->setXy(static_cast<int>(mx + dx), static_cast<int>(my + dy));
+    overheadScrollChange();
+    return m_map->getX() == mx + dx && m_map->getY() == my + dy;
 }
 
 void Golf::overheadZoom(int factor) {
