@@ -12,6 +12,7 @@
 #include "GameCodes.h"
 #include "Viewport.h"
 
+class ShotPreview;
 class ShotRules;
 class Vector;
 class Vilib;
@@ -80,6 +81,8 @@ public:
     bool marksInFrame(const MapFrame& f);
     void surroundWithSea();
     int mapMarkScale(int scale) const;
+    void showAimLine();
+    void hideAimLine();
     virtual void perspectiveSwitch();
     virtual int prefRead(int offset);
     // The stored record into m_prefs, checked, and the settings it holds.
@@ -159,6 +162,8 @@ public:
     ref<Vsprite> m_mapBall;
     ref<Vsprite> m_mapBallHeight;
     ref<Vsprite> m_mapFlag;
+    ref<Vsprite> m_aimLine;  // on the map, from the ball to where the shot comes down
+    ref<ShotPreview> m_shotPreview;
     ref<Vsprite> m_meterFrame;
     ref<Vsprite> m_meterBar;
     ref<Vtext> m_clubLabel;

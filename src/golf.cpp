@@ -1,6 +1,7 @@
 #include "Golf.h"
 
 #include "Host.h"
+#include "ShotPreview.h"
 #include "ShotRules.h"
 #include "Vdisplay.h"
 #include "Vilib.h"

@@ -223,6 +223,7 @@ bool Golf::overheadKey(char k) {
             menuOff(menu);
         } else if (k == Key::Hide || k == Key::Cancel) {
             menuHide(menu);
+            hideAimLine();
             return false;
         }
     }
@@ -250,6 +251,7 @@ bool Golf::overheadKey(char k) {
             if (m_menuHidden) {
                 m_menuHidden = false;
                 menuShow(menu);
+                showAimLine();
             }
             return false;
         default: return false;
@@ -278,6 +280,7 @@ void Golf::overheadSwitch(int state) {
     add(m_map);
     overheadView();
     if (state == GameState::Overhead) {
+        if (!m_menuHidden) showAimLine();
         if (m_menuHidden && m_overheadMenu->m_buttonSize != 0) {
             showHiddenButton(m_overheadMenu);
         } else if (!m_menuHidden) {
@@ -290,6 +293,7 @@ void Golf::overheadSwitch(int state) {
 
 void Golf::overheadOff() {
     menuOff(m_overheadMenu);
+    hideAimLine();
     remove(m_map);
 }
 
