@@ -212,6 +212,61 @@ TEST_F(GameTest, MapOpensFramingBallAndFlagOnEveryHole) {
     m_watchMap = nullptr;
 }
 
+// The map's aim line runs from the ball along the aim to where a full swing
+// of the chosen club comes down with no wind: about 0.9 of the club's range
+// for the driver off the first tee, the putt's full roll on a green (aimed
+// away from the cup, which would stop it). '0'
+// hides it with the other controls and shows it again.
+TEST_F(GameTest, MapAimLineEndsWhereAFullSwingComesDown) {
+    struct Case {
+        int course, hole;
+        bool onGreen;
+        double least, most;  // of the club's range
+    } cases[] = {{0, 0, false, 0.8, 1.0}, {1, 0, false, 0.8, 1.0}, {0, 0, true, 0.3, 1.5}};
+    for (const Case& c : cases) {
+        int shownThen = -1, hiddenThen = -1;
+        double along = 0, aside = 0;
+        int club = -1;
+        m_watchMap = [&](TestGolf& g) {
+            bool shown = g.m_aimLine && g.m_aimLine->isLinked();
+            if (g.m_menuHidden) {
+                hiddenThen = shown;
+                return;
+            }
+            shownThen = shown;
+            if (!shown) return;
+            ref<Vsprite> landing;
+            for (ref<Vsprite> d = g.m_aimLine->getChild(); d; d = d->m_next) landing = d;
+            double dx = (landing->getX() - g.m_ball->getWx()) / 32768.0;
+            double dz = (landing->getY() - g.m_ball->getWz()) / 32768.0;
+            double ax = std::sin(g.m_aim * M_PI / 16384), az = -std::cos(g.m_aim * M_PI / 16384);
+            along = dx * ax + dz * az;
+            aside = std::abs(dx * az - dz * ax);
+            club = g.m_club;
+        };
+        if (c.onGreen) {
+            m_place = [](TestGolf& g) {
+                g.m_ball->setWxyz(g.m_cup->getWx() + (6 << 15), g.m_cup->getWy(), g.m_cup->getWz());
+                // Aimed away from the cup: the putt rolls its whole length.
+                g.Golf::holeViewChange(g.m_cup->getWx() + (20 << 15), g.m_cup->getWz());
+            };
+        }
+        play(c.course, c.hole, "at 1500 key 7\nat 2000 key 0\nat 2200 key 0\nat 2500 end\n");
+        m_place = nullptr;
+        std::string at = "course " + std::to_string(c.course + 1) + (c.onGreen ? " green" : " tee");
+        ASSERT_GE(club, 0) << at;
+        EXPECT_EQ(c.onGreen, club == 10) << at << " club " << club;
+        double range = Golf::m_clubRangeLoft[club][0] / 32768.0;
+        EXPECT_GE(along, c.least * range) << at;
+        EXPECT_LE(along, c.most * range) << at;
+        EXPECT_LT(aside, 0.02 * range) << at;
+        EXPECT_EQ(shownThen, 1) << at;
+        EXPECT_EQ(hiddenThen, 0) << at;
+        m_game->removeAllStar();
+    }
+    m_watchMap = nullptr;
+}
+
 // Course 0's first tee lies 89 yards from the west edge: a drive turned a
 // quarter to the left by a finger drag of 128 pixels leaves the map.
 TEST_F(GameTest, BallOffTheMapIsOutOfBounds) {
