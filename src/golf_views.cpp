@@ -388,6 +388,11 @@ void Golf::overheadZoom(int factor) {
     if (next < m_mapScale) next = m_mapScale;
     m_map->setScale(next);
     m_map->setXy((m_width << 14) - fmul(px, next), (m_height << 14) - fmul(pz, next));
+    if (next == m_mapScale) {
+        // Fully out: the whole map, centred.
+        int side = (next * 512) >> 15;
+        m_map->setXyi((m_width - side) / 2, (m_height - side) / 2);
+    }
     overheadScrollChange();
 }
 

@@ -146,7 +146,7 @@ TEST_F(GameTest, MapCoversTheScreenAtEveryZoom) {
     script += "at 4600 end\n";
     const int sky = 0x005995;
     for (auto [w, h] : {std::pair{1920, 1080}, {2560, 1440}, {480, 320}, {320, 480}, {176, 208}}) {
-        int frames = 0, uncovered = 0, skyPixels = 0, smallestBall = 1 << 30, smallestScale = 1 << 30,
+        int frames = 0, uncovered = 0, skyPixels = 0, cutWhole = 0, smallestBall = 1 << 30, smallestScale = 1 << 30,
             largestScale = 0;
         m_watchMap = [&](TestGolf& g) {
             if (g.m_state != GameState::Overhead || !g.m_map->isLinked()) return;
@@ -157,6 +157,10 @@ TEST_F(GameTest, MapCoversTheScreenAtEveryZoom) {
             for (int i = 0; i < g.m_pixels.length; i++) skyPixels += (g.m_pixels[i] & 0xFFFFFF) == sky;
             smallestBall = std::min(smallestBall, g.m_mapBall->m_x1 - g.m_mapBall->m_x0);
             smallestScale = std::min(smallestScale, map.getScale());
+            if (map.getScale() == std::min(w, h) * 64) {
+                int x = map.getX() >> 15, y = map.getY() >> 15, side = std::min(w, h);
+                cutWhole += x < 0 || y < 0 || x + side > w || y + side > h;
+            }
             largestScale = std::max(largestScale, map.getScale());
         };
         play(0, 0, script, w, h);
@@ -167,6 +171,7 @@ TEST_F(GameTest, MapCoversTheScreenAtEveryZoom) {
         EXPECT_GE(smallestBall, 8) << size;
         // Fully out the whole map shows across the shorter side; in, a yard is 8 pixels.
         EXPECT_EQ(smallestScale, std::min(w, h) * 64) << size;
+        EXPECT_EQ(cutWhole, 0) << size;
         EXPECT_GE(largestScale, 262144) << size;
         m_game->removeAllStar();
     }
