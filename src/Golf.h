@@ -12,6 +12,7 @@
 #include "GameCodes.h"
 #include "Viewport.h"
 
+class ShotPreview;
 class ShotRules;
 class Vector;
 class Vilib;
@@ -66,6 +67,21 @@ public:
     virtual void overheadSwitch(int state);
     virtual void overheadView();
     virtual void overheadZoom(int factor);
+    // A rectangle of the screen in whole pixels, x1 and y1 beyond its edge.
+    struct MapFrame {
+        int x0, y0, x1, y1;
+    };
+    MapFrame openingFrame();
+    static int frameScale(const MapFrame& f, int w, int h);
+    struct MarkBox {
+        int64_t x0, y0, x1, y1;
+    };
+    MarkBox markBox(Vsprite& mark);
+    bool marksInFrame(const MapFrame& f);
+    void surroundWithSea();
+    int mapMarkScale(int scale) const;
+    void showAimLine();
+    void hideAimLine();
     virtual void perspectiveSwitch();
     virtual int prefRead(int offset);
     // The stored record into m_prefs, checked, and the settings it holds.
@@ -149,6 +165,9 @@ public:
     int m_golferImage = Picture::Male;
     ref<Vsprite> m_mapBall;
     ref<Vsprite> m_mapBallHeight;
+    ref<Vsprite> m_mapFlag;
+    ref<Vsprite> m_aimLine;  // on the map, from the ball to where the shot comes down
+    ref<ShotPreview> m_shotPreview;
     ref<Vsprite> m_meterFrame;
     ref<Vsprite> m_meterBar;
     ref<Vtext> m_clubLabel;

@@ -80,7 +80,8 @@ public:
         m_wy = y;
         m_wz = z;
     }
-    // Whole pixels; a position beyond the 17.15 range wraps, as on the handheld.
+    // Whole pixels; a position beyond the 17.15 range wraps round, as 32-bit
+    // sums do.
     virtual void setXyi(int x, int y) {
         setXy(static_cast<int>(static_cast<uint32_t>(x) << 15), static_cast<int>(static_cast<uint32_t>(y) << 15));
     }

@@ -1,6 +1,7 @@
 #include "Golf.h"
 
 #include "Host.h"
+#include "ShotPreview.h"
 #include "ShotRules.h"
 #include "Vdisplay.h"
 #include "Vilib.h"
@@ -97,7 +98,8 @@ void Golf::setWidthHeight(int w, int h) {
 
 void Golf::applySize(int w, int h) {
     Viewport::setWidthHeight(w, h);
-    m_mapScale = (w > h ? w : h) * 64;
+    // Fully zoomed out, the whole map shows across the screen's shorter side.
+    m_mapScale = (w < h ? w : h) * 64;
 }
 
 void Golf::startAt(int course, int hole) {

@@ -29,6 +29,8 @@ const Scenery kScenery[3][2] = {
 };
 
 const int kCameraBack = 371348;  // 11.33 yards behind the ball
+const int kMapBallMark = 40960;  // the ball on the map: at least 9 pixels
+const int kMapFlagMark = 8192;   // the flag on the map: at least 18 pixels
 
 }  // namespace
 
@@ -90,17 +92,17 @@ void Golf::createHoleObjects(const int* row) {
     m_ball = spriteTerrain(Picture::Ball, tx, tz, 3640, 20480);
     m_aimMarker = spriteTerrain(Picture::Ball, tx, tz, 3640, 1);
     m_aimMarker->setAlpha(24576);
-    m_mapBallHeight = sprite2d(m_map, Picture::BallShadow, tx, tz, 0, 20480);
+    m_mapBallHeight = sprite2d(m_map, Picture::BallShadow, tx, tz, 0, mapMarkScale(kMapBallMark));
     m_mapBallHeight->setScale(8192);
     m_mapBallHeight->setAlpha(16384);
-    m_mapBall = sprite2d(m_map, Picture::Ball, tx, tz, 0, 20480);
+    m_mapBall = sprite2d(m_map, Picture::Ball, tx, tz, 0, mapMarkScale(kMapBallMark));
     m_mapBall->setScale(8192);
     m_cup = spriteTerrain(Picture::Flag, cx, cz, 65532, 8192);
     m_cup->m_shadow = true;
     m_cup->m_snap = true;
-    ref<Vsprite> cupMark = sprite2d(m_map, Picture::Flag, cx, cz, 0, 5461);
-    cupMark->m_snap = true;
-    cupMark->setScale(5461);
+    m_mapFlag = sprite2d(m_map, Picture::Flag, cx, cz, 0, mapMarkScale(kMapFlagMark));
+    m_mapFlag->m_snap = true;
+    m_mapFlag->setScale(5461);
     m_golfer = spriteTerrain(Picture::Male + GolferFrame::PuttStance, tx, tz, 65532, 32768);
     m_golfer->setScaleMax(32768);
     m_golfer->m_shadow = true;
@@ -129,6 +131,7 @@ void Golf::terrainInit(ref<String> name) {
     m_terrain->makeHeight();
     m_map = new Vsprite();
     m_map->setZ(0x7FFFFF);
+    surroundWithSea();
     m_terrain->setScale(32768);
     m_map->add(m_terrain);
     m_map->setScale((m_width > m_height ? m_width : m_height) * 64);

@@ -8,11 +8,19 @@
 #include "Vtext.h"
 #include "Vector.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const int kCameraBack = 371348;  // 11.33 yards
 const int kMapStep = 1048576;    // 32 pixels
 const int kAimStep = 128;        // a tap of an aim key: 1.4 degrees
+const int kOpeningZoom = 65536;  // the map opens at most twice as large as its file
+const int kMarkRoom = 6;         // pixels kept around a mark and beside the panel
+const int kSea = static_cast<int>(0xFF3A6AB4);
+const int kMarkBaseSide = 320;   // pixels: a screen's shorter side at which marks take their base size
+const int kSeaReach = 2;         // maps of sea beyond each edge of the map
 
 }  // namespace
 
@@ -214,6 +222,7 @@ bool Golf::overheadKey(char k) {
             menuOff(menu);
         } else if (k == Key::Hide || k == Key::Cancel) {
             menuHide(menu);
+            hideAimLine();
             return false;
         }
     }
@@ -237,6 +246,7 @@ bool Golf::overheadKey(char k) {
             if (m_menuHidden) {
                 m_menuHidden = false;
                 menuShow(menu);
+                showAimLine();
             }
             return false;
         default: return false;
@@ -265,6 +275,7 @@ void Golf::overheadSwitch(int state) {
     add(m_map);
     overheadView();
     if (state == GameState::Overhead) {
+        if (!m_menuHidden) showAimLine();
         if (m_menuHidden && m_overheadMenu->m_buttonSize != 0) {
             showHiddenButton(m_overheadMenu);
         } else if (!m_menuHidden) {
@@ -277,6 +288,7 @@ void Golf::overheadSwitch(int state) {
 
 void Golf::overheadOff() {
     menuOff(m_overheadMenu);
+    hideAimLine();
     remove(m_map);
 }
 
@@ -284,17 +296,83 @@ void Golf::overheadView() {
     int bx = m_ball->getWx(), bz = m_ball->getWz(), cx = m_cup->getWx(), cz = m_cup->getWz();
     int x0 = (bx < cx ? bx : cx) - kMapStep, x1 = (bx > cx ? bx : cx) + kMapStep;
     int z0 = (bz < cz ? bz : cz) - kMapStep, z1 = (bz > cz ? bz : cz) + kMapStep;
-    int w = x1 - x0, h = z1 - z0;
-    int scale = h < w ? static_cast<int>((int64_t(m_width) << 15) / (w >> 15))
-                      : static_cast<int>((int64_t(m_height) << 15) / (h >> 15));
+    MapFrame f = openingFrame();
+    int scale = frameScale(f, x1 - x0, z1 - z0);
+    if (scale > kOpeningZoom) scale = kOpeningZoom;
     if (scale < m_mapScale) scale = m_mapScale;
-    if (scale > 65536) scale = 65536;
     int midX = (bx + cx) / 2, midZ = (bz + cz) / 2;
-    m_map->setXyi(m_width / 2 - (fmul(scale, midX) >> 15), m_height / 2 - (fmul(scale, midZ) >> 15));
-    m_map->setScale(scale);
-    overheadScrollChange();
+    // Scrolling keeps the map on the screen and may push a mark under the
+    // panel: a step further out each time until both show.
+    for (;;) {
+        m_map->setScale(scale);
+        m_map->setXyi((f.x0 + f.x1) / 2 - (fmul(scale, midX) >> 15), (f.y0 + f.y1) / 2 - (fmul(scale, midZ) >> 15));
+        overheadScrollChange();
+        if (scale == m_mapScale) {
+            // The whole map: centred, unless no move from there shows both marks.
+            int keptX = m_map->getX(), keptY = m_map->getY();
+            int side = (scale * 512) >> 15;
+            m_map->setXyi((m_width - side) / 2, (m_height - side) / 2);
+            overheadScrollChange();
+            if (!marksInFrame(f)) {
+                m_map->setXy(keptX, keptY);
+                marksInFrame(f);
+            }
+            break;
+        }
+        if (marksInFrame(f)) break;
+        scale = fmul(scale, 24576) < m_mapScale ? m_mapScale : fmul(scale, 24576);
+    }
     wipeTopToBottom();
     flush();
+}
+
+// The screen the information panel leaves free, below it or beside it:
+// whichever shows the ball and the flag larger.
+Golf::MapFrame Golf::openingFrame() {
+    MapFrame whole{0, 0, m_width, m_height};
+    if (m_menuHidden || !m_infoPanel) return whole;
+    int right = (m_infoPanel->getX() >> 15) + m_infoPanel->getWidth() + kMarkRoom;
+    int bottom = (m_infoPanel->getY() >> 15) + m_infoPanel->getHeight() + kMarkRoom;
+    MapFrame below{0, bottom, whole.x1, whole.y1}, beside{right, 0, whole.x1, whole.y1};
+    int bx = m_ball->getWx(), bz = m_ball->getWz(), cx = m_cup->getWx(), cz = m_cup->getWz();
+    int w = (bx > cx ? bx - cx : cx - bx) + 2 * kMapStep, h = (bz > cz ? bz - cz : cz - bz) + 2 * kMapStep;
+    return frameScale(below, w, h) >= frameScale(beside, w, h) ? below : beside;
+}
+
+// The map scale that fits w by h map units (17.15) into the frame.
+int Golf::frameScale(const MapFrame& f, int w, int h) {
+    int sx = static_cast<int>((int64_t(f.x1 - f.x0) << 15) / ((w >> 15) + 1));
+    int sz = static_cast<int>((int64_t(f.y1 - f.y0) << 15) / ((h >> 15) + 1));
+    return sx < sz ? sx : sz;
+}
+
+// Where a mark on the map shows, in 17.15 screen pixels.
+Golf::MarkBox Golf::markBox(Vsprite& mark) {
+    int s = fmul(m_map->getScale(), mark.getScale());
+    if (s < mark.m_scaleMin) s = mark.m_scaleMin;
+    if (s > mark.m_scaleMax) s = mark.m_scaleMax;
+    int64_t left = m_map->getX() + int64_t(fmul(m_map->getScale(), mark.getX())) - int64_t(mark.m_centerX) * s;
+    int64_t top = m_map->getY() + int64_t(fmul(m_map->getScale(), mark.getY())) - int64_t(mark.m_centerY) * s;
+    return {left, top, left + int64_t(mark.getWidth()) * s, top + int64_t(mark.getHeight()) * s};
+}
+
+// Moves the map the least that shows both marks inside the frame with room
+// around, as far as the map's scroll allows; true when they show.
+bool Golf::marksInFrame(const MapFrame& f) {
+    MarkBox a = markBox(*m_mapBall), b = markBox(*m_mapFlag);
+    int64_t room = int64_t(kMarkRoom) << 15;
+    int64_t x0 = (int64_t(f.x0) << 15) + room, x1 = (int64_t(f.x1) << 15) - room;
+    int64_t y0 = (int64_t(f.y0) << 15) + room, y1 = (int64_t(f.y1) << 15) - room;
+    int64_t left = std::min(a.x0, b.x0), right = std::max(a.x1, b.x1);
+    int64_t top = std::min(a.y0, b.y0), bottom = std::max(a.y1, b.y1);
+    if (right - left > x1 - x0 || bottom - top > y1 - y0) return false;
+    int64_t dx = left < x0 ? x0 - left : right > x1 ? x1 - right : 0;
+    int64_t dy = top < y0 ? y0 - top : bottom > y1 ? y1 - bottom : 0;
+    if (dx == 0 && dy == 0) return true;
+    int mx = m_map->getX(), my = m_map->getY();
+    m_map->setXy(static_cast<int>(mx + dx), static_cast<int>(my + dy));
+    overheadScrollChange();
+    return m_map->getX() == mx + dx && m_map->getY() == my + dy;
 }
 
 void Golf::overheadZoom(int factor) {
@@ -305,28 +383,49 @@ void Golf::overheadZoom(int factor) {
     if (next < m_mapScale) next = m_mapScale;
     m_map->setScale(next);
     m_map->setXy((m_width << 14) - fmul(px, next), (m_height << 14) - fmul(pz, next));
+    if (next == m_mapScale) {
+        // Fully out: the whole map, centred.
+        int side = (next * 512) >> 15;
+        m_map->setXyi((m_width - side) / 2, (m_height - side) / 2);
+    }
     overheadScrollChange();
 }
 
-// Keeps the map on the screen; a map smaller than the screen is centred.
-static int clampAxis(int pos, int64_t size, int screen) {
-    int64_t p = pos, end = p + size;
-    if (p > 0 && end > screen) {
-        p = 0;
-        end = size;
-    }
-    if (p < 0 && end < screen) {
-        p = screen - size;
-        end = screen;
-    }
-    if (p >= 0 && end < screen) p = (screen - size) / 2;
+// Keeps the map on the screen: at most `slack` pixels of sea show at either
+// edge, and a map smaller than that leaves is kept whole inside it.
+static int clampAxis(int pos, int64_t size, int screen, int slack) {
+    int64_t lo = int64_t(screen - slack) - size, hi = slack;
+    if (lo > hi) std::swap(lo, hi);
+    int64_t p = pos;
+    if (p < lo) p = lo;
+    if (p > hi) p = hi;
     return static_cast<int>(p);
 }
 
 void Golf::overheadScrollChange() {
     if (!m_map) return;
     int64_t size = int64_t(m_map->getScale()) * 512;
-    int x = clampAxis(m_map->getX(), size, m_width << 15);
-    int y = clampAxis(m_map->getY(), size, m_height << 15);
+    // The sea may show as wide as the panel, so a corner can be moved out
+    // from under it.
+    int slackX = m_infoPanel ? m_infoPanel->getWidth() + kMarkRoom : 0;
+    int slackY = m_infoPanel ? m_infoPanel->getHeight() + kMarkRoom : 0;
+    int x = clampAxis(m_map->getX(), size, m_width << 15, slackX << 15);
+    int y = clampAxis(m_map->getY(), size, m_height << 15, slackY << 15);
     m_map->setXy(x, y);
+}
+
+// The map's own rectangle is sea reaching well beyond the map, so that
+// whatever the screen's shape the map and its sea cover it.
+void Golf::surroundWithSea() {
+    m_map->setColor(kSea);
+    m_map->setWidthHeight((2 * kSeaReach + 1) * 512, (2 * kSeaReach + 1) * 512);
+    m_map->setCenter(kSeaReach * 512, kSeaReach * 512);
+}
+
+// The smallest scale of a mark on the map: `scale` on a screen of 320
+// pixels or less across its shorter side, larger in step with a larger
+// screen, so marks stay readable at every zoom.
+int Golf::mapMarkScale(int scale) const {
+    int shorter = m_width < m_height ? m_width : m_height;
+    return shorter > kMarkBaseSide ? static_cast<int>(int64_t(scale) * shorter / kMarkBaseSide) : scale;
 }

@@ -84,7 +84,14 @@ void Viewport::redraw(int x0, int y0, int x1, int y1) {
         }
         e += 4;
     }
-    if (m_rectsUsed >= 4 * kMaxRects) return;
+    if (m_rectsUsed >= 4 * kMaxRects) {
+        // Full: the new rectangle joins the first, so nothing goes undrawn.
+        int ux0 = std::min(x0, m_rects[0]), uy0 = std::min(y0, m_rects[1]);
+        int ux1 = std::max(x1, m_rects[2]), uy1 = std::max(y1, m_rects[3]);
+        removeRect(0);
+        redraw(ux0, uy0, ux1, uy1);
+        return;
+    }
     m_rects[m_rectsUsed] = x0;
     m_rects[m_rectsUsed + 1] = y0;
     m_rects[m_rectsUsed + 2] = x1;

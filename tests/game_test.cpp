@@ -35,7 +35,12 @@ public:
         }
         Golf::holeViewChange(x, z);
     }
+    void keyOverhead() override {
+        if (m_watchMap) m_watchMap(*this);
+        Golf::keyOverhead();
+    }
     std::function<void(TestGolf&)> m_place;
+    std::function<void(TestGolf&)> m_watchMap;  // each frame of the overhead map
 };
 
 class GameTest : public ::testing::Test {
@@ -52,6 +57,7 @@ protected:
         ASSERT_TRUE(s.parse(in, "script")) << s.m_error;
         m_game = new TestGolf();
         m_game->m_place = m_place;
+        m_game->m_watchMap = m_watchMap;
         HeadlessHost host(s, w, h, m_dir.string());
         ref<TestGolf> game = m_game;
         host.run([game, course, hole](GameView& view) {
@@ -80,6 +86,7 @@ protected:
     const fs::path& m_dir = m_folders.dir();
     ref<TestGolf> m_game;
     std::function<void(TestGolf&)> m_place;
+    std::function<void(TestGolf&)> m_watchMap;
 };
 
 // A full drive: the meter is stopped after one second (about half power).
@@ -181,6 +188,150 @@ TEST_F(GameTest, OverheadViewAndBack) {
         EXPECT_FALSE(m_game->m_map->isLinked()) << back;
         m_game->removeAllStar();
     }
+}
+
+// A screen rectangle of a drawn sprite, and whether two overlap.
+struct Box {
+    int x0, y0, x1, y1;
+};
+Box boxOf(Vsprite& s) { return {s.m_x0, s.m_y0, s.m_x1, s.m_y1}; }
+bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+bool inside(const Box& a, int w, int h) { return a.x0 >= 0 && a.y0 >= 0 && a.x1 <= w && a.y1 <= h; }
+
+// The map and its sea cover the whole screen at every zoom, whatever the
+// screen's shape: nothing of the view behind the ball (its sky's top row is
+// one colour) is left beside it; the marks stay readable.
+TEST_F(GameTest, MapCoversTheScreenAtEveryZoom) {
+    std::string script = "at 1500 key 7\n";
+    for (int i = 0; i < 8; i++) script += "at " + std::to_string(2000 + i * 100) + " key 3\n";
+    for (int i = 0; i < 12; i++) script += "at " + std::to_string(3000 + i * 100) + " key 1\n";
+    script += "at 4600 end\n";
+    const int sky = 0x005995;
+    for (auto [w, h] : {std::pair{1920, 1080}, {2560, 1440}, {480, 320}, {320, 480}, {176, 208}}) {
+        int frames = 0, uncovered = 0, skyPixels = 0, cutWhole = 0, smallestBall = 1 << 30, smallestScale = 1 << 30,
+            largestScale = 0;
+        m_watchMap = [&](TestGolf& g) {
+            if (g.m_state != GameState::Overhead || !g.m_map->isLinked()) return;
+            frames++;
+            if (frames < 3) return;  // the map is drawn in the frame after it opens
+            Vsprite& map = *g.m_map;
+            if (map.m_x0 > 0 || map.m_y0 > 0 || map.m_x1 < w || map.m_y1 < h) uncovered++;
+            for (int i = 0; i < g.m_pixels.length; i++) skyPixels += (g.m_pixels[i] & 0xFFFFFF) == sky;
+            smallestBall = std::min(smallestBall, g.m_mapBall->m_x1 - g.m_mapBall->m_x0);
+            smallestScale = std::min(smallestScale, map.getScale());
+            if (map.getScale() == std::min(w, h) * 64) {
+                int x = map.getX() >> 15, y = map.getY() >> 15, side = std::min(w, h);
+                cutWhole += x < 0 || y < 0 || x + side > w || y + side > h;
+            }
+            largestScale = std::max(largestScale, map.getScale());
+        };
+        play(0, 0, script, w, h);
+        std::string size = std::to_string(w) + "x" + std::to_string(h);
+        EXPECT_GT(frames, 20) << size;
+        EXPECT_EQ(uncovered, 0) << size;
+        EXPECT_EQ(skyPixels, 0) << size;
+        EXPECT_GE(smallestBall, 8) << size;
+        // Fully out the whole map shows across the shorter side; in, a yard is 8 pixels.
+        EXPECT_EQ(smallestScale, std::min(w, h) * 64) << size;
+        EXPECT_EQ(cutWhole, 0) << size;
+        EXPECT_GE(largestScale, 262144) << size;
+        m_game->removeAllStar();
+    }
+    m_watchMap = nullptr;
+}
+
+// On every hole of the three courses the map opens with the ball and the
+// flag on the screen and clear of the panel, and zooms out from there
+// unless the whole map already shows.
+TEST_F(GameTest, MapOpensFramingBallAndFlagOnEveryHole) {
+    const int w = 480, h = 320;
+    for (int course = 0; course < 3; course++) {
+        for (int hole = 0; hole < 18; hole++) {
+            int frames = 0, opening = 0, after = 0;
+            Box ball{}, flag{}, panel{};
+            m_watchMap = [&](TestGolf& g) {
+                if (g.m_state != GameState::Overhead) return;
+                if (++frames == 10) {
+                    ball = boxOf(*g.m_mapBall);
+                    for (ref<Vsprite> c = g.m_map->getChild(); c; c = c->m_next) {
+                        if (c->getImage() == Picture::Flag) flag = boxOf(*c);
+                    }
+                    panel = boxOf(*g.m_infoPanel);
+                    opening = g.m_map->getScale();
+                }
+                after = g.m_map->getScale();
+            };
+            play(course, hole, "at 1500 key 7\nat 2000 key 3\nat 2400 end\n", w, h);
+            std::string at = "course " + std::to_string(course + 1) + " hole " + std::to_string(hole + 1);
+            ASSERT_GT(frames, 10) << at;
+            EXPECT_TRUE(inside(ball, w, h)) << at;
+            EXPECT_TRUE(inside(flag, w, h)) << at << " flag " << flag.x0 << "," << flag.y0 << " " << flag.x1 << "," << flag.y1;
+            EXPECT_GT(flag.x1, flag.x0) << at;
+            EXPECT_GT(panel.x1, panel.x0) << at;
+            EXPECT_FALSE(overlap(ball, panel)) << at;
+            EXPECT_FALSE(overlap(flag, panel)) << at;
+            if (opening > m_game->m_mapScale) {
+                EXPECT_LT(after, opening) << at;
+            }
+            m_game->removeAllStar();
+        }
+    }
+    m_watchMap = nullptr;
+}
+
+// The map's aim line runs from the ball along the aim to where a full swing
+// of the chosen club comes down with no wind: about 0.9 of the club's range
+// for the driver off the first tee, the putt's full roll on a green (aimed
+// away from the cup, which would stop it). '0'
+// hides it with the other controls and shows it again.
+TEST_F(GameTest, MapAimLineEndsWhereAFullSwingComesDown) {
+    struct Case {
+        int course, hole;
+        bool onGreen;
+        double least, most;  // of the club's range
+    } cases[] = {{0, 0, false, 0.8, 1.0}, {1, 0, false, 0.8, 1.0}, {0, 0, true, 0.3, 1.5}};
+    for (const Case& c : cases) {
+        int shownThen = -1, hiddenThen = -1;
+        double along = 0, aside = 0;
+        int club = -1;
+        m_watchMap = [&](TestGolf& g) {
+            bool shown = g.m_aimLine && g.m_aimLine->isLinked();
+            if (g.m_menuHidden) {
+                hiddenThen = shown;
+                return;
+            }
+            shownThen = shown;
+            if (!shown) return;
+            ref<Vsprite> landing;
+            for (ref<Vsprite> d = g.m_aimLine->getChild(); d; d = d->m_next) landing = d;
+            double dx = (landing->getX() - g.m_ball->getWx()) / 32768.0;
+            double dz = (landing->getY() - g.m_ball->getWz()) / 32768.0;
+            double ax = std::sin(g.m_aim * M_PI / 16384), az = -std::cos(g.m_aim * M_PI / 16384);
+            along = dx * ax + dz * az;
+            aside = std::abs(dx * az - dz * ax);
+            club = g.m_club;
+        };
+        if (c.onGreen) {
+            m_place = [](TestGolf& g) {
+                g.m_ball->setWxyz(g.m_cup->getWx() + (6 << 15), g.m_cup->getWy(), g.m_cup->getWz());
+                // Aimed away from the cup: the putt rolls its whole length.
+                g.Golf::holeViewChange(g.m_cup->getWx() + (20 << 15), g.m_cup->getWz());
+            };
+        }
+        play(c.course, c.hole, "at 1500 key 7\nat 2000 key 0\nat 2200 key 0\nat 2500 end\n");
+        m_place = nullptr;
+        std::string at = "course " + std::to_string(c.course + 1) + (c.onGreen ? " green" : " tee");
+        ASSERT_GE(club, 0) << at;
+        EXPECT_EQ(c.onGreen, club == 10) << at << " club " << club;
+        double range = Golf::m_clubRangeLoft[club][0] / 32768.0;
+        EXPECT_GE(along, c.least * range) << at;
+        EXPECT_LE(along, c.most * range) << at;
+        EXPECT_LT(aside, 0.02 * range) << at;
+        EXPECT_EQ(shownThen, 1) << at;
+        EXPECT_EQ(hiddenThen, 0) << at;
+        m_game->removeAllStar();
+    }
+    m_watchMap = nullptr;
 }
 
 // Course 0's first tee lies 89 yards from the west edge: a drive turned a

@@ -77,10 +77,19 @@ TEST_F(ViewportTest, MergesOverlappingRectangles) {
     }
 }
 
-TEST_F(ViewportTest, SeventeenthSeparateRectangleIsDropped) {
-    for (int i = 0; i < 17; i++) m_view->redraw(i * 5, 0, i * 5 + 2, 2);
-    EXPECT_EQ(m_view->m_rectsUsed, 64);
-    EXPECT_EQ(m_view->m_rects[60], 75);
+// A full list never drops a rectangle: the seventeenth joins the first (and
+// whatever that then overlaps), so every one is still drawn.
+TEST_F(ViewportTest, SeventeenthSeparateRectangleJoinsTheFirst) {
+    for (int i = 0; i < 17; i++) m_view->redraw(i * 5, 10 * (i % 2), i * 5 + 2, 10 * (i % 2) + 2);
+    EXPECT_LE(m_view->m_rectsUsed, 64);
+    for (int i = 0; i < 17; i++) {
+        int x0 = i * 5, y0 = 10 * (i % 2), covered = 0;
+        for (int e = 0; e < m_view->m_rectsUsed; e += 4) {
+            covered += m_view->m_rects[e] <= x0 && m_view->m_rects[e + 1] <= y0 &&
+                       m_view->m_rects[e + 2] >= x0 + 2 && m_view->m_rects[e + 3] >= y0 + 2;
+        }
+        EXPECT_EQ(covered, 1) << i;
+    }
 }
 
 TEST_F(ViewportTest, KeyQueueAndHeldKeys) {
