@@ -71,7 +71,7 @@ ShotRules::Move ShotRules::frame(Vphob& ball, VpolyTerrain& ground, int frameMs)
     m_prevX = x;
     m_prevZ = z;
     ref<Vector> v = ball.m_velocity;
-    if (overTheCup && v->magnitudeApprox() <= kHoleSpeed) return Move::Holed;
+    if (overTheCup && v->magnitude() <= kHoleSpeed) return Move::Holed;
     bool atRest = countStill(r);
     bool stopped = ball.m_onGround && v->m_x == 0 && v->m_y == 0 && v->m_z == 0;
     if (!atRest && !stopped) return Move::Flying;
@@ -87,7 +87,7 @@ bool ShotRules::overCup(int x, int y, int z, int& r) {
     m_toCup->m_x = m_cupX - x;
     m_toCup->m_y = m_cupY - y;
     m_toCup->m_z = m_cupZ - z;
-    r = m_toCup->magnitudeApprox();
+    r = m_toCup->magnitude();
     if (r >= kTwoFeet) return false;
     return r <= kInch || distanceSquaredToLine(m_cupX, m_cupZ, m_prevX, m_prevZ, x, z) <= kInch;
 }

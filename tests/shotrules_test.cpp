@@ -2,6 +2,8 @@
 // ball on level ground near a cup.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ShotRules.h"
 #include "Vilib.h"
 #include "Vphob.h"
@@ -67,8 +69,7 @@ protected:
 };
 
 // The ball drops when its path through the frame crosses the cup slowly
-// enough. (The speed is the game's quick estimate, which is exact only for a
-// ball rolling east or west.)
+// enough.
 TEST_F(ShotRulesFrame, CupTakesSlowBallsThatPassOverIt) {
     makeGround(2, 9830);
     struct Case {
@@ -82,6 +83,32 @@ TEST_F(ShotRulesFrame, CupTakesSlowBallsThatPassOverIt) {
     for (const Case& c : cases) {
         roll(kCup - c.before * kInch, kCup + c.side * kInch, c.speed, 0);
         EXPECT_EQ(frame(), c.move) << c.side << " " << c.before << " " << c.speed;
+    }
+}
+
+// The cup takes and refuses the same balls whichever way they roll: the
+// speed and the distances are true lengths.
+TEST_F(ShotRulesFrame, CupIsTheSameInEveryDirection) {
+    makeGround(2, 9830);
+    struct Case {
+        double side, before, speed;  // inches beside and short of the cup, yards a second towards it
+        ShotRules::Move move;
+    } cases[] = {
+        {0, 6, 11, ShotRules::Move::Holed},     // just under 11.11 yards a second
+        {0, 6, 11.3, ShotRules::Move::Flying},  // just over
+        {5.5, 6, 8, ShotRules::Move::Holed},    // its path passes within the path test's reach of six
+        {6.5, 6, 8, ShotRules::Move::Flying},   // inches, and just wider
+        {1.3, 0, 0, ShotRules::Move::Flying},   // lying still beside it
+        {0.8, 0, 0, ShotRules::Move::Holed},
+    };
+    for (int dir = 0; dir < 8; dir++) {
+        double a = dir * M_PI / 4, ux = std::cos(a), uz = std::sin(a);
+        for (const Case& c : cases) {
+            double x = -c.before * ux - c.side * uz, z = -c.before * uz + c.side * ux;
+            roll(kCup + static_cast<int>(std::lround(x * kInch)), kCup + static_cast<int>(std::lround(z * kInch)), 0);
+            m_ball->setVelocity(static_cast<int>(c.speed * ux * kYard), 0, static_cast<int>(c.speed * uz * kYard));
+            EXPECT_EQ(frame(), c.move) << dir * 45 << " degrees: " << c.side << " " << c.before << " " << c.speed;
+        }
     }
 }
 
