@@ -45,6 +45,7 @@ void ShotPlanner::look() {
     m_windX = V::fmul(s, V::fsin(g.m_windDir));
     m_windZ = -V::fmul(s, V::fcos(g.m_windDir));
     m_lastDistAtLaunch = g.m_shotRules->m_lastDist;
+    m_rules->m_ruleSet = g.m_shotRules->m_ruleSet;
     m_rules->setCup(m_cupX, m_cupY, m_cupZ);
     m_strokesFromHere = strokesFrom(m_fromX, m_fromZ);
 }
@@ -67,7 +68,8 @@ void ShotPlanner::launch(int club, int aim, int power) {
     b->m_wind->m_z = m_windZ;
     b->setPosition(m_fromX, m_fromY, m_fromZ);
 
-    Golf::launchVelocity(club, power, aim, b->m_velocity);
+    Ground lie = m_game.m_terrain->groundAt(m_fromX, m_fromZ);
+    Golf::launchVelocity(club, power, aim, b->m_velocity, ShotRules::distanceKept(m_rules->m_ruleSet, lie, club));
 
     m_rules->m_lastDist = m_lastDistAtLaunch;
     m_rules->start(m_fromX, m_fromZ);

@@ -93,10 +93,12 @@ public:
     int screenResize();
     ref<StringBuffer> sbinit(ref<String> s);
     // The launch velocity of club at the meter's power (16.16 percent) along aim.
-    static void launchVelocity(int club, int power, int aim, ref<Vector> v);
+    static void launchVelocity(int club, int power, int aim, ref<Vector> v, int keptPercent = 100);
 
     // Starts course (0..2) and hole (0..17) at once, without the menus.
     void startAt(int course, int hole);
+    // Plays by these rules (ShotRules::RuleSet) whatever New Game says; -1: as it says.
+    void playByRules(int rules) { m_startRules = rules; }
 
     // Course data.
     static const char* const m_courseNames[3];
@@ -294,6 +296,8 @@ private:
 
     int m_startCourse = -1;
     int m_startHole = 0;
+    // The rules the host asks for (ShotRules::RuleSet), over the player's choice; -1: none.
+    int m_startRules = -1;
     int m_arrowAngle = -1;
     // The course panel beside the new-game and practice menus.
     ref<Vsprite> m_coursePanel;

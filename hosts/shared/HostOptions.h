@@ -25,6 +25,7 @@ struct HostOptions {
     bool m_autoplay = false;  // headless: the computer golfer plays instead of a script
     int m_holes = 18;         // with m_autoplay: holes to play
     bool m_demo = false;      // desktop: the game plays itself until a key or click
+    int m_rules = -1;         // 0 Classic, 1 Championship; -1: as chosen in New Game
 
     // False with error set when an option is unknown or its value is bad.
     bool parse(int argc, const char* const* argv, std::string& error);

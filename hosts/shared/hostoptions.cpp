@@ -39,6 +39,7 @@ const char* HostOptions::usage() {
            "  --autoplay      with --headless: the computer golfer plays instead of a script\n"
            "  --holes N       with --autoplay: play N holes (default 18) and print the cards\n"
            "  --demo          the game plays itself until a key or a click\n"
+           "  --rules R       play by the classic or the championship rules (default: as in New Game)\n"
            "  --check-data    check every data file against the data folder's list and stop\n"
            "  --help          show this help\n"
            "  --version       show the version\n"
@@ -53,7 +54,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         std::string option = argv[i];
         bool takesValue = option == "--size" || option == "--scale" || option == "--script" || option == "--shots" ||
                           option == "--data" || option == "--prefs" || option == "--course" || option == "--hole" ||
-                          option == "--holes";
+                          option == "--holes" || option == "--rules";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -101,6 +102,13 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--course") {
             if (!positive(argv[++i], 3, m_course)) {
                 error = "--course needs 1, 2 or 3";
+                return false;
+            }
+        } else if (option == "--rules") {
+            std::string value = argv[++i];
+            m_rules = value == "classic" ? 0 : value == "championship" ? 1 : -2;
+            if (m_rules < 0) {
+                error = "--rules needs classic or championship";
                 return false;
             }
         } else if (option == "--hole") {
