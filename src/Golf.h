@@ -261,6 +261,8 @@ private:
     void backToShotStart();
     void addCourses(ref<Vmenu> menu);
     void switchGolfer(ref<Vmenu> menu);
+    void switchRules(ref<Vmenu> menu);
+    static ref<String> rulesLabel(ShotRules::RuleSet rules);
     char runListMenu(ref<Vmenu> menu, const std::function<bool(char key, char raw)>& choose, const int* hole);
     void placeListMenu(ref<Vmenu> menu, const int* hole);
     void sizeCoursePanel(ref<Vmenu> menu);
