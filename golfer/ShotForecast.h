@@ -8,6 +8,8 @@
 // 16.16, as in the game.
 #pragma once
 
+#include "ShotRules.h"
+
 #include "runtime.h"
 
 class Golf;
@@ -29,6 +31,7 @@ struct ShotStart {
     int m_windX = 0, m_windZ = 0;
     // The distance to the cup at which the ball last moved, carried over from the last shot.
     int m_lastDist = 0;
+    ShotRules::RuleSet m_ruleSet = ShotRules::RuleSet::Classic;
 };
 
 class ShotForecast {

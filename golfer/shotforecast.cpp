@@ -14,6 +14,7 @@ void ShotForecast::prepare(const ShotStart& start, ref<VpolyTerrain> ground) {
     m_start = start;
     m_ground = ground;
     m_ball->m_ground = ground;
+    m_rules->m_ruleSet = start.m_ruleSet;
     m_rules->setCup(start.m_cupX, start.m_cupY, start.m_cupZ);
 }
 
@@ -36,7 +37,8 @@ void ShotForecast::launch(int club, int aim, int power) {
     b.m_wind->m_z = m_start.m_windZ;
     b.setPosition(m_start.m_x, m_start.m_y, m_start.m_z);
 
-    Golf::launchVelocity(club, power, aim, b.m_velocity);
+    Ground lie = m_ground->groundAt(m_start.m_x, m_start.m_z);
+    Golf::launchVelocity(club, power, aim, b.m_velocity, ShotRules::distanceKept(m_start.m_ruleSet, lie, club));
 
     m_rules->m_lastDist = m_start.m_lastDist;
     m_rules->start(m_start.m_x, m_start.m_z);

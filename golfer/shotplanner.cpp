@@ -56,6 +56,7 @@ void ShotPlanner::look() {
     m_start.m_windX = V::fmul(s, V::fsin(g.m_windDir));
     m_start.m_windZ = -V::fmul(s, V::fcos(g.m_windDir));
     m_start.m_lastDist = g.m_shotRules->m_lastDist;
+    m_start.m_ruleSet = g.m_shotRules->m_ruleSet;
     for (size_t i = 0; i < m_forecasts.size(); i++) {
         m_forecasts[i]->prepare(m_start, i == 0 ? g.m_terrain : g.m_terrain->queryCopy());
     }

@@ -10,7 +10,8 @@
 //   4      window scale, 0 (auto: the largest that fits) to 4
 //   5..12  the keyboard key of each KeyAction, as the key code the key
 //          gives by itself (GameCodes.h)
-//   13..63 reserved, zero: later fields take them and raise the version
+//   13     the rules of play (ShotRules::RuleSet): 0 Classic, 1 Championship
+//   14..63 reserved, zero: later fields take them and raise the version
 // A record of another size or an unknown version is ignored (defaults); a
 // field out of its bounds takes its default.
 #pragma once
@@ -18,6 +19,7 @@
 #include <cstdint>
 
 #include "Host.h"
+#include "ShotRules.h"
 #include "runtime.h"
 
 class Vdisplay;
@@ -62,4 +64,5 @@ public:
     bool m_fullscreen;
     int m_scale;  // 0: auto
     char m_keys[KeyAction::Count];
+    ShotRules::RuleSet m_rules;
 };

@@ -68,6 +68,7 @@ constexpr char Quit = 'Q';
 constexpr char Practice = 'T';  // in the new-game menu
 constexpr char Retry = 'Y';     // in practice: the last shot again
 constexpr char Hole = 'O';      // in the practice menu: the hole to play
+constexpr char Rules = 'U';     // in the new-game menu: Classic or Championship
 constexpr char FirstCourse = '1';  // '1' to '3' in the new-game menu
 }  // namespace Key
 

@@ -108,7 +108,7 @@ public:
     int screenResize();
     ref<StringBuffer> sbinit(ref<String> s);
     // The launch velocity of club at the meter's power (16.16 percent) along aim.
-    static void launchVelocity(int club, int power, int aim, ref<Vector> v);
+    static void launchVelocity(int club, int power, int aim, ref<Vector> v, int keptPercent = 100);
     // Ground distance between two points, 17.15.
     static int groundDistance(int ax, int az, int bx, int bz);
     // A distance (17.15 yards) as the panel and the messages tell it: feet
@@ -118,6 +118,8 @@ public:
 
     // Starts course (0..2) and hole (0..17) at once, without the menus.
     void startAt(int course, int hole);
+    // Plays by these rules (ShotRules::RuleSet) whatever New Game says; -1: as it says.
+    void playByRules(int rules) { m_startRules = rules; }
 
     // Course data.
     static const char* const m_courseNames[3];
@@ -303,6 +305,8 @@ private:
     void backToShotStart();
     void addCourses(ref<Vmenu> menu);
     void switchGolfer(ref<Vmenu> menu);
+    void switchRules(ref<Vmenu> menu);
+    static ref<String> rulesLabel(ShotRules::RuleSet rules);
     char runListMenu(ref<Vmenu> menu, const std::function<bool(char key, char raw)>& choose, const int* hole);
     void placeListMenu(ref<Vmenu> menu, const int* hole);
     void sizeCoursePanel(ref<Vmenu> menu);
@@ -338,6 +342,8 @@ private:
 
     int m_startCourse = -1;
     int m_startHole = 0;
+    // The rules the host asks for (ShotRules::RuleSet), over the player's choice; -1: none.
+    int m_startRules = -1;
     int m_arrowAngle = -1;
     // The club of the shot in flight, and whether its meter ran full.
     int m_clubOfShot = 0;

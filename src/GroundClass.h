@@ -18,6 +18,10 @@ struct GroundClass {
     int texture[3];     // picture of each course (0..2)
     bool water;
     double lieStrokes;  // what a lie here costs a decent player, in strokes
+    // Championship rules: the share of a landing's speed into the ground that
+    // comes back (17.15), and the share of a shot's distance lost from a lie here (percent).
+    int restitution;
+    int lieLoss;
 
     // The non-zero channels: red 4, green 2, blue 1.
     constexpr int channels() const { return (red ? 4 : 0) | (green ? 2 : 0) | (blue ? 1 : 0); }
@@ -31,20 +35,20 @@ struct GroundClass {
 constexpr GroundClass GROUND_CLASSES[GROUND_KINDS] = {
     // The land between the holes, and any colour with no channel set.
     {Ground::Land, "land", 0x58, 0x90, GroundClass::HEIGHT, 16384,
-     {Picture::Meadow, Picture::Desert, Picture::Rock}, false, 0.25},
+     {Picture::Meadow, Picture::Desert, Picture::Rock}, false, 0.25, 4915, 40},
     // Stands of the course's own ground among the holes.
     {Ground::Patch, "patch", 0x50, 0, GroundClass::HEIGHT, 16384,
-     {Picture::Woodland, Picture::Scrub, Picture::Heather}, false, 0.25},
+     {Picture::Woodland, Picture::Scrub, Picture::Heather}, false, 0.25, 4915, 40},
     {Ground::Rough, "rough", GroundClass::HEIGHT, 0, 0, 19660,
-     {Picture::Rough, Picture::Rough, Picture::Rough}, false, 0.15},
+     {Picture::Rough, Picture::Rough, Picture::Rough}, false, 0.15, 6554, 15},
     {Ground::Fairway, "fairway", 0, GroundClass::HEIGHT, 0, 9830,
-     {Picture::Fairway, Picture::Fairway, Picture::Fairway}, false, 0},
+     {Picture::Fairway, Picture::Fairway, Picture::Fairway}, false, 0, 11469, 0},
     {Ground::Green, "green", 0, 0x90, GroundClass::HEIGHT, 9830,
-     {Picture::Green, Picture::Green, Picture::Green}, false, 0},
+     {Picture::Green, Picture::Green, Picture::Green}, false, 0, 11469, 0},
     {Ground::Sand, "sand", GroundClass::HEIGHT, 0xC8, 0, 22937,
-     {Picture::Sand, Picture::Sand, Picture::Sand}, false, 0.4},
+     {Picture::Sand, Picture::Sand, Picture::Sand}, false, 0.4, 1638, 30},
     {Ground::Water, "water", 0, 0, GroundClass::HEIGHT, 32768,
-     {Picture::Water, Picture::Water, Picture::Water}, true, 0.25},
+     {Picture::Water, Picture::Water, Picture::Water}, true, 0.25, 0, 0},
 };
 
 constexpr const GroundClass& groundClass(Ground g) { return GROUND_CLASSES[static_cast<int>(g)]; }

@@ -81,4 +81,6 @@ struct StartSettings {
     // with the title screen.
     int m_course = -1;
     int m_hole = 0;
+    // The rules to play by (ShotRules::RuleSet); -1: the ones chosen in New Game.
+    int m_rules = -1;
 };

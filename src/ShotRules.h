@@ -7,6 +7,7 @@
 // in 16.16.
 #pragma once
 
+#include "GameCodes.h"
 #include "runtime.h"
 
 class Vector;
@@ -17,6 +18,9 @@ class ShotRules : public Object {
 public:
     // What a frame of the flight comes to.
     enum class Move { Flying, Rest, Holed, Water, Out };
+    // The described rules, and the harder ones for good players: a cup that
+    // takes only a ball at a real putt's speed, bounces by ground and lies that cost distance.
+    enum class RuleSet : uint8_t { Classic, Championship, Count };
 
     static constexpr int kFullPower = 100 << 16;
     static constexpr int kWedge = 9;
@@ -36,6 +40,11 @@ public:
     // Frames of kFrameMs that fill the meter to the top.
     static int fullSteps(int club);
 
+    // The share of a landing's speed into the ground that comes back (17.15).
+    static int restitution(RuleSet rules, Ground g);
+    // The share of the club's distance (percent) a shot from the lie keeps.
+    static int distanceKept(RuleSet rules, Ground lie, int club);
+
     // The hole's cup, where a slow ball drops.
     void setCup(int x, int y, int z);
     // A shot leaves from (x, z). The distance to the cup at which the ball
@@ -51,6 +60,7 @@ public:
     // int when its foot lies off the path or the path has no length.
     static int distanceSquaredToLine(int px, int pz, int ax, int az, int bx, int bz);
 
+    RuleSet m_ruleSet = RuleSet::Classic;
     // Distance to the cup when the ball last moved an inch nearer or further.
     int m_lastDist = 0;
     // Frames since then.
@@ -59,7 +69,8 @@ public:
     int m_flightMs = 0;
 
 private:
-    bool overCup(int x, int y, int z, int& r);
+    bool overCup(int x, int y, int z, int& r, int& offCentre);
+    bool dropsIn(int speed, int offCentre) const;
     bool countStill(int r);
 
     int m_cupX = 0, m_cupY = 0, m_cupZ = 0;

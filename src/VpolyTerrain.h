@@ -8,6 +8,7 @@
 #pragma once
 
 #include "GameCodes.h"
+#include "ShotRules.h"
 #include "Vpolyn.h"
 
 class VpolyTerrain : public Vpolyn {
@@ -47,6 +48,8 @@ public:
     // Replaces every colour by its height and sets its texture, friction and
     // restitution; returns the water colour index, or -1 if there is none.
     int classify(ref<Vilib> lib, int course);
+    // Each classified colour's restitution by the rules of play.
+    void setBounces(ShotRules::RuleSet rules);
 
     static constexpr int CELLS = 256;
     static constexpr int HEIGHT_STEP = 4096;

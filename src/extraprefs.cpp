@@ -16,6 +16,7 @@ const int kMusicAt = 2;
 const int kFlagsAt = 3;
 const int kScaleAt = 4;
 const int kKeysAt = 5;
+const int kRulesAt = 13;
 const int kFullscreenFlag = 1;
 
 struct Action {
@@ -38,6 +39,7 @@ void ExtraPrefs::setDefaults() {
     m_effectsVolume = SoundPlayer::kMaxVolume;
     m_musicVolume = SoundPlayer::kMaxVolume;
     m_fullscreen = false;
+    m_rules = ShotRules::RuleSet::Classic;
     m_scale = kAutoScale;
     setDefaultKeys();
 }
@@ -88,6 +90,7 @@ void ExtraPrefs::encode(Array<signed char>& bytes) const {
     bytes.a[kFlagsAt] = m_fullscreen ? kFullscreenFlag : 0;
     bytes.a[kScaleAt] = static_cast<signed char>(m_scale);
     for (int a = 0; a < KeyAction::Count; a++) bytes.a[kKeysAt + a] = m_keys[a];
+    bytes.a[kRulesAt] = static_cast<signed char>(m_rules);
 }
 
 // The keys are kept only when each is a keyboard key no other action has.
@@ -98,6 +101,8 @@ bool ExtraPrefs::decode(Array<signed char>& bytes) {
     m_musicVolume = bounded(bytes.a[kMusicAt], 0, SoundPlayer::kMaxVolume, SoundPlayer::kMaxVolume);
     m_fullscreen = (bytes.a[kFlagsAt] & kFullscreenFlag) != 0;
     m_scale = bounded(bytes.a[kScaleAt], kAutoScale, kMaxScale, kAutoScale);
+    m_rules = static_cast<ShotRules::RuleSet>(
+        bounded(bytes.a[kRulesAt], 0, static_cast<int>(ShotRules::RuleSet::Count) - 1, 0));
     char keys[KeyAction::Count];
     for (int a = 0; a < KeyAction::Count; a++) {
         keys[a] = static_cast<char>(bytes.a[kKeysAt + a]);

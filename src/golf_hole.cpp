@@ -73,6 +73,7 @@ void Golf::holeInit0() {
     const int* row = m_holeCoords[m_course * 18 + m_hole];
     createHoleObjects(row);
     m_shotRules->setCup(m_cup->getWx(), m_cup->getWy(), m_cup->getWz());
+    m_terrain->setBounces(m_shotRules->m_ruleSet);
     holeViewChange(row[4] * 32768, row[5] * 32768);
     placeScenery();
 }

@@ -330,7 +330,7 @@ void Golf::about() {
     m_aboutPanel->off();
 }
 
-// The three courses, then Practice, the golfer and Back; the course under
+// The three courses, then Practice, the golfer, the rules and Back; the course under
 // the selection shows its par, length and the map of its first holes.
 bool Golf::menuNewGame() {
     ref<Vmenu> menu = new Vmenu();
@@ -338,10 +338,15 @@ bool Golf::menuNewGame() {
     menu->select(Key::FirstCourse + m_course);
     menu->add(String::intern("Practice"), Key::Practice);
     menu->add(String::intern(m_golferImage == Picture::Male ? "Player: Male" : "Player: Female"), Key::Player);
+    menu->add(rulesLabel(m_shotRules->m_ruleSet), Key::Rules);
     menu->add(String::intern("Back"));
     char k = runListMenu(menu, [this, menu](char key, char) {
         if (key == Key::Player) {
             switchGolfer(menu);
+            return false;
+        }
+        if (key == Key::Rules) {
+            switchRules(menu);
             return false;
         }
         if (key != Key::Practice) return true;
@@ -403,6 +408,21 @@ void Golf::switchGolfer(ref<Vmenu> menu) {
     mcenter(menu->getSelectedText(), String::intern(female ? "Player: Female" : "Player: Male"));
     prefSave();
     if (m_golfer) m_golfer->setImage(m_club == 10 ? m_golferImage + GolferFrame::PuttStance : m_golferImage);
+}
+
+// The choice is the player's from now on, over any the host made, and kept with the settings.
+void Golf::switchRules(ref<Vmenu> menu) {
+    bool championship = m_shotRules->m_ruleSet == ShotRules::RuleSet::Classic;
+    m_extraPrefs.m_rules = championship ? ShotRules::RuleSet::Championship : ShotRules::RuleSet::Classic;
+    m_startRules = -1;
+    m_shotRules->m_ruleSet = m_extraPrefs.m_rules;
+    mcenter(menu->getSelectedText(), rulesLabel(m_extraPrefs.m_rules));
+    saveExtraPrefs();
+}
+
+// "Champ": the whole name is wider than a menu button.
+ref<String> Golf::rulesLabel(ShotRules::RuleSet rules) {
+    return String::intern(rules == ShotRules::RuleSet::Championship ? "Rules: Champ" : "Rules: Classic");
 }
 
 void Golf::menuClub() {

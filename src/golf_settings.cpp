@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Golf.h"
+#include "ShotRules.h"
 #include "Vdisplay.h"
 #include "Vmenu.h"
 #include "Vtext.h"
@@ -67,6 +68,7 @@ void Golf::readExtraPrefs() {
 // The window keeps what the host opened until the player changes it here.
 void Golf::applyExtraPrefs() {
     Vdisplay::setVolume(m_extraPrefs.m_effectsVolume, m_extraPrefs.m_musicVolume);
+    m_shotRules->m_ruleSet = m_startRules >= 0 ? static_cast<ShotRules::RuleSet>(m_startRules) : m_extraPrefs.m_rules;
     applyKeyMap();
 }
 

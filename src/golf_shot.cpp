@@ -150,16 +150,18 @@ void Golf::ballHit() {
     m_shotFrom->m_y = y;
     m_shotFrom->m_z = z;
     m_shotRules->start(x, z);
-    launchVelocity(m_club, m_power, m_aim, m_phob->m_velocity);
+    Ground lie = m_terrain ? m_terrain->groundAt(x, z) : Ground::Fairway;
+    launchVelocity(m_club, m_power, m_aim, m_phob->m_velocity,
+                   ShotRules::distanceKept(m_shotRules->m_ruleSet, lie, m_club));
 }
 
 // The speed at which a ball without drag under the game's gravity would come
 // down at 0.9 of the club's range for the power on level ground; the putter
-// rolls it along the ground.
-void Golf::launchVelocity(int club, int power, int aim, ref<Vector> v) {
+// rolls it along the ground. A lie may keep only a share of the distance.
+void Golf::launchVelocity(int club, int power, int aim, ref<Vector> v, int keptPercent) {
     int p2 = power >> 15;
     int range = m_clubRangeLoft[club][0], loft = m_clubRangeLoft[club][1];
-    int d = static_cast<int>((int64_t(p2) * range) / 200);
+    int d = static_cast<int>((int64_t(p2) * range * keptPercent) / 20000);
     int h, up;
     if (loft == 0) {
         h = Vector::root(int64_t(12) * d);

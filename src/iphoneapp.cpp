@@ -18,6 +18,7 @@ void IphoneApp::run() {
     g_p->m_hostView = m_view;
     g_p->init(g_d);
     if (m_settings.m_course >= 0) g_p->startAt(m_settings.m_course, m_settings.m_hole);
+    g_p->playByRules(m_settings.m_rules);
     g_p->setWidthHeight(m_view->boundsWidth(), m_view->boundsHeight());
     g_p->m_presenter = m_view;
     m_view->setViewport(g_p.get());

@@ -72,8 +72,10 @@ void Vphob::bounce() {
     m_velocity->mulAdd(m_normal, j);
     int vt = m_velocity->dotProduct(m_slideDir);
     if (vt == 0) return;
-    // Sliding faster than 1.125 x |gravity| as a speed: friction takes its share of the slide.
-    int k = vt < m_gravity + (m_gravity >> 3) ? -vt : j;
+    // Sliding faster than 1.125 x |gravity| as a speed (12.35 yards/s): friction takes
+    // half its share of the slide above that speed, so a faster ball always runs further.
+    int fast = m_gravity + (m_gravity >> 3);
+    int k = vt < fast ? (fast - vt) >> 1 : j;
     m_velocity->mulAdd(m_slideDir, fmul(m_friction, k));
 }
 

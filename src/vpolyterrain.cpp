@@ -55,6 +55,12 @@ int VpolyTerrain::classify(ref<Vilib> lib, int course) {
     return water;
 }
 
+void VpolyTerrain::setBounces(ShotRules::RuleSet rules) {
+    for (int i = 0; i < m_friction.length && i < m_textures.length; i++) {
+        m_restitution[i] = ShotRules::restitution(rules, groundOfTexture(m_textures[i]));
+    }
+}
+
 // Height row j from the crossings of polygon rows 2j and 2j + 1, in table order.
 void VpolyTerrain::fillHeightRow(int j) {
     signed char* cells = m_heights.a + j * CELLS;

@@ -120,7 +120,7 @@ menu=$png
 click 480 156
 wait_for 'settled && [ "$("$probe" differ "$menu" "$png")" -gt 1000 ]' 30 "the new-game menu"
 say "clicked New Game: the course menu"
-click 310 156
+click 310 124
 wait_for aiming 60 "the first tee of Brambleton Classic"
 say "clicked Brambleton Classic: on the first tee, aiming"
 tee=$png

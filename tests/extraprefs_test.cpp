@@ -19,6 +19,7 @@ void expectDefaults(const ExtraPrefs& p, const char* what) {
     EXPECT_EQ(p.m_musicVolume, SoundPlayer::kMaxVolume) << what;
     EXPECT_FALSE(p.m_fullscreen) << what;
     EXPECT_EQ(p.m_scale, ExtraPrefs::kAutoScale) << what;
+    EXPECT_EQ(p.m_rules, ShotRules::RuleSet::Classic) << what;
     EXPECT_EQ(std::string(p.m_keys, KeyAction::Count), std::string(d.m_keys, KeyAction::Count)) << what;
 }
 
@@ -30,6 +31,7 @@ ExtraPrefs changed() {
     p.m_scale = 4;
     p.m_keys[KeyAction::AimLeft] = 'A';
     p.m_keys[KeyAction::Map] = Key::Enter;
+    p.m_rules = ShotRules::RuleSet::Championship;
     return p;
 }
 
@@ -57,7 +59,8 @@ TEST(ExtraPrefs, BytesRoundTripAndKeepTheReservedBytesZero) {
     EXPECT_EQ(bytes[1], 3);
     EXPECT_EQ(bytes[4], 4);
     EXPECT_EQ(bytes[5], 'A');
-    for (int i = 5 + KeyAction::Count; i < ExtraPrefs::kSize; i++) EXPECT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(bytes[13], 1);
+    for (int i = 14; i < ExtraPrefs::kSize; i++) EXPECT_EQ(bytes[i], 0) << i;
     ExtraPrefs back;
     ASSERT_TRUE(back.decode(bytes));
     Array<signed char> again(ExtraPrefs::kSize);
@@ -76,6 +79,7 @@ TEST(ExtraPrefs, EveryFieldIsBounded) {
         {2, -128, "music below 0"},  {4, 5, "scale above 4"},    {4, -1, "scale below auto"},
         {5, 0, "no key"},            {5, 'a', "a small letter"}, {12, Key::Touch, "the touch code"},
         {5, 0x7F, "delete"},         {6, Key::Left, "a key two actions share"},
+        {13, 2, "rules past the last"}, {13, -1, "rules below the first"},
     };
     for (const Case& c : cases) {
         Array<signed char> bytes(ExtraPrefs::kSize);
@@ -141,6 +145,7 @@ TEST_F(ExtraPrefsFile, SavedSettingsLoadBackUnderTheirOwnKey) {
     EXPECT_EQ(p.m_scale, 4);
     EXPECT_EQ(p.m_keys[KeyAction::AimLeft], 'A');
     EXPECT_EQ(p.m_keys[KeyAction::Map], Key::Enter);
+    EXPECT_EQ(p.m_rules, ShotRules::RuleSet::Championship);
 }
 
 TEST_F(ExtraPrefsFile, DamagedFileLoadsTheDefaults) {

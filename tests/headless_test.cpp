@@ -110,7 +110,7 @@ TEST(HostOptions, ParsesTheCommandLine) {
     HostOptions o;
     std::string error;
     const char* argv[] = {"golf", "--headless", "--size", "320x480", "--script", "s", "--shots", "d",
-                          "--data", "x", "--prefs", "p", "--scale", "3"};
+                          "--data", "x", "--prefs", "p", "--scale", "3", "--rules", "championship"};
     ASSERT_TRUE(o.parse(static_cast<int>(std::size(argv)), argv, error)) << error;
     EXPECT_TRUE(o.m_headless);
     EXPECT_EQ(o.m_width, 320);
@@ -120,6 +120,8 @@ TEST(HostOptions, ParsesTheCommandLine) {
     EXPECT_EQ(o.m_shots, "d");
     EXPECT_EQ(o.m_data, "x");
     EXPECT_EQ(o.m_prefs, "p");
+    EXPECT_EQ(o.m_rules, 1);
+    EXPECT_EQ(HostOptions().m_rules, -1);  // as chosen in New Game
 
     struct Case {
         std::vector<const char*> args;
@@ -130,6 +132,7 @@ TEST(HostOptions, ParsesTheCommandLine) {
                {{"--scale", "0"}, "--scale needs a whole number from 1 to 16, or auto"},
                {{"--data"}, "--data needs a value"},
                {{"--headless"}, "--headless needs --script FILE"},
+               {{"--rules", "Classic"}, "--rules needs classic or championship"},
                {{"--fast"}, "unknown option --fast"},
                {{"--demo", "--skill", "pro"}, "--skill needs expert, amateur or novice"},
                {{"--demo", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},

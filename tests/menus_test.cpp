@@ -15,6 +15,7 @@
 #include "GameFolders.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
+#include "ShotRules.h"
 #include "SoundLog.h"
 #include "Vdisplay.h"
 #include "Vfont.h"
@@ -785,6 +786,26 @@ TEST_F(MenusTest, SilenceWithoutASoundDeviceIsNotStored) {
 }
 
 // Every key that selects selects in the title menus: '5' (a controller's A),
+// The rules entry switches Classic and Championship; the choice is kept
+// with the settings and the next start plays by it.
+TEST_F(MenusTest, RulesEntrySwitchesTheRulesAndTheNextStartKeepsThem) {
+    watch([](ProbeGolf& g) {
+        ref<Vmenu> menu = newGameMenu(g);
+        if (!menu) return std::string("no menu");
+        menu->select('U');
+        return std::string(menu->getSelectedText()->toString()->c_str()) + " " +
+               std::to_string(static_cast<int>(g.m_shotRules->m_ruleSet));
+    });
+    play("at 1000 key N\nat 1300 key U\nat 1600 end\n");
+    EXPECT_EQ(seenAt(1250), "Rules: Classic 0");
+    EXPECT_EQ(seenAt(1550), "Rules: Champ 1");
+    play("at 1000 key N\nat 1300 key 1\nat 3000 end\n");
+    EXPECT_EQ(seenAt(1250), "Rules: Champ 1");
+    EXPECT_EQ(m_game->m_shotRules->m_ruleSet, ShotRules::RuleSet::Championship);
+    play("at 1000 key N\nat 1300 key U\nat 1600 end\n");
+    EXPECT_EQ(seenAt(1550), "Rules: Classic 0");
+}
+
 // Enter and Space open the highlighted New Game, and choose a course.
 TEST_F(MenusTest, FiveEnterAndSpaceSelectInTheMenus) {
     for (const char* k : {"5", "enter", "space"}) {

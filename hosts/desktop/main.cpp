@@ -81,6 +81,7 @@ bool startSettings(const HostOptions& options, const ScratchFolder* ownRecord, S
         }
         return false;
     }
+    settings.m_rules = options.m_rules;
     if (options.m_course > 0) {
         settings.m_course = options.m_course - 1;
         settings.m_hole = options.m_hole > 0 ? options.m_hole - 1 : 0;

@@ -31,6 +31,7 @@ struct HostOptions {
     // With m_autoplay or m_demo: the computer golfer's strength, and the seed of its errors.
     GolferSkill m_skill = GolferSkill::Amateur;
     uint32_t m_seed = kGolferSeed;
+    int m_rules = -1;         // 0 Classic, 1 Championship; -1: as chosen in New Game
 
     // False with error set when an option is unknown or its value is bad.
     bool parse(int argc, const char* const* argv, std::string& error);

@@ -63,6 +63,7 @@ const char* HostOptions::usage() {
            "  --skill S       with --autoplay or --demo: the computer golfer is an expert, amateur or novice\n"
            "                  (default amateur)\n"
            "  --seed N        with --autoplay or --demo: the seed of the golfer's errors (0 to 4294967295)\n"
+           "  --rules R       play by the classic or the championship rules (default: as in New Game)\n"
            "  --check-data    check every data file against the data folder's list and stop\n"
            "  --help          show this help\n"
            "  --version       show the version\n"
@@ -78,7 +79,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         std::string option = argv[i];
         bool takesValue = option == "--size" || option == "--scale" || option == "--script" || option == "--shots" ||
                           option == "--data" || option == "--prefs" || option == "--course" || option == "--hole" ||
-                          option == "--holes" || option == "--skill" || option == "--seed";
+                          option == "--holes" || option == "--skill" || option == "--seed" || option == "--rules";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -137,6 +138,13 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--course") {
             if (!positive(argv[++i], 3, m_course)) {
                 error = "--course needs 1, 2 or 3";
+                return false;
+            }
+        } else if (option == "--rules") {
+            std::string value = argv[++i];
+            m_rules = value == "classic" ? 0 : value == "championship" ? 1 : -2;
+            if (m_rules < 0) {
+                error = "--rules needs classic or championship";
                 return false;
             }
         } else if (option == "--hole") {
