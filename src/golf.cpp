@@ -188,7 +188,10 @@ void Golf::waterStep() {
 
 void Golf::holeDoneStep() {
     char k = keyGet();
-    if (turnCardPage(k)) showOtherNine();
+    if (turnCardPage(k)) {
+        showOtherNine();
+        return;
+    }
     if (k == Key::None || (k >= Key::Left && k <= Key::Down)) return;
     m_card->off();
     if (m_hole == 0) {

@@ -25,27 +25,37 @@ const int kSecondsPerDay = 86400;
 
 int textWidth(const char* s) { return Vtext::m_fontDefault->stringWidth(String::intern(s)); }
 
-// A line of cells, the first left-aligned, the others right-aligned on the
-// column's right edge (rights: the edges, in pixels from the row's left).
-ref<Vsprite> tableRow(const char* const* cells, const int* rights, int count, int color) {
+// Column edges: wide enough for the heads and for samples of the widest
+// cells, with a gap between columns.
+struct Columns {
+    static const int kMost = 5;
+    int count = 0;
+    int lefts[kMost] = {};
+    int rights[kMost] = {};
+    unsigned leftAligned = 1;  // a bit per column; the first is left-aligned
+
+    Columns(const char* const* heads, const char* const* samples, int n) : count(n) {
+        int gap = textWidth("  "), x = 0;
+        for (int i = 0; i < n; i++) {
+            lefts[i] = x + (i == 0 ? 0 : gap);
+            x = lefts[i] + std::max(textWidth(heads[i]), textWidth(samples[i]));
+            rights[i] = x;
+        }
+    }
+    int width() const { return rights[count - 1]; }
+};
+
+// A line of cells, each left- or right-aligned in its column.
+ref<Vsprite> tableRow(const char* const* cells, const Columns& columns, int color) {
     int height = Vtext::m_fontDefault->getHeight();
-    ref<Vsprite> row = new Vsprite(0, 0, rights[count - 1], height, color);
-    for (int i = 0; i < count; i++) {
+    ref<Vsprite> row = new Vsprite(0, 0, columns.width(), height, color);
+    for (int i = 0; i < columns.count; i++) {
         ref<Vtext> t = new Vtext(String::copyOf(cells[i], static_cast<int>(strlen(cells[i]))));
-        int x = i == 0 ? 0 : rights[i] - t->getWidth();
+        bool left = (columns.leftAligned >> i) & 1;
         row->addTail(t);
-        t->setXyi(x, 0);
+        t->setXyi(left ? columns.lefts[i] : columns.rights[i] - t->getWidth(), 0);
     }
     return row;
-}
-
-// Column edges wide enough for the heads and for samples of the widest cells.
-void columnEdges(const char* const* heads, const char* const* samples, int count, int* rights) {
-    int gap = textWidth("  "), x = 0;
-    for (int i = 0; i < count; i++) {
-        x += (i == 0 ? 0 : gap) + std::max(textWidth(heads[i]), textWidth(samples[i]));
-        rights[i] = x;
-    }
 }
 
 void formatSigned(char* out, int size, int value) {
@@ -99,10 +109,9 @@ void Golf::reconcileHoleStrokes() {
 // the running total against par, and the nine's sums.
 ref<Vsprite> Golf::cardNine(int first, int played, int marked) {
     const char* samples[kColumns] = {"Out", "00", "000", "+000"};
-    int rights[kColumns];
-    columnEdges(kHeads, samples, kColumns, rights);
+    Columns columns(kHeads, samples, kColumns);
     ref<Vsprite> block = new Vsprite(0, 0, 0, 0, 0);
-    block->addBottom(tableRow(kHeads, rights, kColumns, 0));
+    block->addBottom(tableRow(kHeads, columns, 0));
     int toPar = 0, ninePar = 0, nineStrokes = 0;
     bool known = true;
     for (int h = 0; h < first; h++) {
@@ -124,7 +133,7 @@ ref<Vsprite> Golf::cardNine(int first, int played, int marked) {
             if (!known) snprintf(total, sizeof total, "-");
         }
         const char* cells[kColumns] = {hole, par, strokes, total};
-        block->addBottom(tableRow(cells, rights, kColumns, h == marked ? kMarkColor : 0));
+        block->addBottom(tableRow(cells, columns, h == marked ? kMarkColor : 0));
     }
     char par[8], strokes[8] = "", total[8] = "";
     snprintf(par, sizeof par, "%d", ninePar);
@@ -134,7 +143,7 @@ ref<Vsprite> Golf::cardNine(int first, int played, int marked) {
         formatSigned(total, sizeof total, toPar);
     }
     const char* cells[kColumns] = {first == 0 ? "Out" : "In", par, strokes, total};
-    block->addBottom(tableRow(cells, rights, kColumns, 0));
+    block->addBottom(tableRow(cells, columns, 0));
     return block;
 }
 
@@ -175,7 +184,8 @@ void Golf::buildCard(ref<String> title, int played, int marked) {
 }
 
 bool Golf::turnCardPage(char k) {
-    if (!m_cardPaged || (k != Key::Left && k != Key::Right)) return false;
+    bool turn = k == Key::Left || k == Key::Right || k == Key::PadLeft || k == Key::PadRight;
+    if (!m_cardPaged || !turn) return false;
     m_cardPage = 1 - m_cardPage;
     return true;
 }
@@ -199,9 +209,9 @@ void Golf::roundCardScreen() {
     m_mainMenu->off();
     reconcileHoleStrokes();
     m_cardPage = -1;
-    ref<StringBuffer> b = sbinit(String::intern(m_courseNames[m_course]));
+    ref<String> title = String::intern(m_courseNames[m_course]);
     for (;;) {
-        buildCard(b->toString(), m_hole, -1);
+        buildCard(title, m_hole, -1);
         ref<StringBuffer> next = sbinit(String::intern("Next: hole "));
         next->append(m_hole + 1);
         m_cardHole->setText(next->toString());
@@ -220,16 +230,23 @@ void Golf::roundCardScreen() {
     m_card->off();
 }
 
-// The best rounds, best first: rank, strokes against par, course and date.
+// The best rounds, best first: rank, strokes against par and in all,
+// course and date; where that is wider than the screen, the course goes on
+// a line of its own under the others.
 void Golf::topShow() {
-    const int count = 5;
-    const char* heads[count] = {"", "Score", "", "Course", "Date"};
-    const char* samples[count] = {"7.", "+000", "(000)", "Ruzivavu Zuvid", "2000-00-00"};
-    int rights[count];
-    columnEdges(heads, samples, count, rights);
+    const char* widestCourse = m_courseNames[0];
+    for (const char* name : m_courseNames) {
+        if (textWidth(name) > textWidth(widestCourse)) widestCourse = name;
+    }
+    const char* heads[] = {"", "Score", "", "Date", "Course"};
+    const char* samples[] = {"7.", "+000", "(000)", "2000-00-00", widestCourse};
+    Columns wide(heads, samples, 5), narrow(heads, samples, 4);
+    bool oneLine = wide.width() + 2 * Vsprite::m_inset <= m_width - 4;
+    const Columns& columns = oneLine ? wide : narrow;
+    wide.leftAligned |= 1u << 4;
     ref<Vsprite> panel = new Vsprite(0, 0, 0, 0, kCardColor);
     ref<Vtext> title = panel->addBs(String::intern("Best Rounds"));
-    panel->addBottom(tableRow(heads, rights, count, 0));
+    panel->addBottom(tableRow(heads, columns, 0));
     for (int i = 0; i < ExtraPrefs::kBestRounds; i++) {
         int total = prefRead(kBestAt + 4 * i), course = prefRead(kBestAt + 4 * i + 2);
         char rank[8], score[8] = "--", strokes[8] = "", date[16] = "";
@@ -239,8 +256,13 @@ void Golf::topShow() {
             snprintf(strokes, sizeof strokes, "(%d)", total);
             formatDay(date, sizeof date, bestDay(i));
         }
-        const char* cells[count] = {rank, score, strokes, total != 0 ? m_courseNames[course] : "", date};
-        panel->addBottom(tableRow(cells, rights, count, 0));
+        const char* name = total != 0 ? m_courseNames[course] : "";
+        const char* cells[] = {rank, score, strokes, date, name};
+        panel->addBottom(tableRow(cells, columns, 0));
+        if (!oneLine && total != 0) {
+            ref<Vsprite> line = panel->addBs(String::intern(name));
+            line->addXy(columns.lefts[1] * 32768, 0);
+        }
     }
     panel->setWidthHeight(panel->getWidth(), panel->getHeight() + Vsprite::m_inset);
     title->setXyi((panel->getWidth() - title->getWidth()) >> 1, 0);

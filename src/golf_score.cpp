@@ -44,10 +44,11 @@ void Golf::prefSave() {
         prefWrite(10, m_course);
         prefWrite(2, m_roundScore);
         for (int h = 0; h < ExtraPrefs::kHoles; h++) m_extraPrefs.m_holeStrokes[h] = m_holeStrokes[h];
-        saveExtraPrefs();
     }
     prefWrite(4, (m_soundOffByPlayer ? 1 : 0) | (m_golferImage == Picture::Female ? 2 : 0));
     m_display->prefsWrite(String::intern("brambletongolf"), m_prefs);
+    // The strokes of each hole and the dates; a failure is told as the round's.
+    if (!m_practice) m_extraPrefs.save(*m_display);
 }
 
 // A record from another version or a damaged one: a round on a hole or

@@ -2,10 +2,12 @@
 // headless host from the title screen as a player would. A probe looks at
 // the game each time it waits, so screens that run their own loops can be
 // read while they are up.
+#include <ctime>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,7 +88,20 @@ std::vector<std::pair<int, int>> bestRounds(const Array<signed char>& a) {
 std::vector<std::string> lines(ref<Vsprite> panel) {
     std::vector<std::string> out;
     for (ref<Vsprite> c = panel->getChild(); c; c = c->m_next) {
-        if (auto* t = dynamic_cast<Vtext*>(c.get())) out.push_back(t->toString() ? t->toString()->c_str() : "");
+        if (auto* t = dynamic_cast<Vtext*>(c.get())) {
+            out.push_back(t->toString() ? t->toString()->c_str() : "");
+            continue;
+        }
+        // A row of a table: its cells, left to right, between tabs.
+        std::string row;
+        bool cells = false;
+        for (ref<Vsprite> cell = c->getChild(); cell; cell = cell->m_next) {
+            auto* t = dynamic_cast<Vtext*>(cell.get());
+            if (!t) continue;
+            row += std::string(cells ? "\t" : "") + (t->toString() ? t->toString()->c_str() : "");
+            cells = true;
+        }
+        if (cells) out.push_back(row);
     }
     return out;
 }
@@ -117,7 +132,7 @@ ref<Vtext> helpText(Golf& g) {
 ref<Vsprite> topScores(Golf& g) {
     return onScreen(g, [](ref<Vsprite> c) {
         std::vector<std::string> l = lines(c);
-        return !l.empty() && l[0] == "Top Scores";
+        return !l.empty() && l[0] == "Best Rounds";
     });
 }
 
@@ -202,7 +217,7 @@ TEST_F(MenusTest, FirstStartShowsTheTitleThenTheMainMenuWithoutResume) {
     EXPECT_EQ(m_game->m_state, 9);
     EXPECT_TRUE(m_game->m_mainMenu->isLinked());
     EXPECT_FALSE(m_game->m_canResume);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NBSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'N');
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: on");
     EXPECT_EQ(m_game->m_golferImage, 32);
@@ -344,7 +359,7 @@ TEST_F(MenusTest, ReturningToTheMainMenuFromAHoleContinuesIt) {
         "at 20000 key 9\n"
         "at 20500 end\n");
     ASSERT_EQ(m_game->m_state, 9);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRCBSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     int x = m_game->m_ball->getWx(), z = m_game->m_ball->getWz();
     ASSERT_EQ(m_game->m_strokes, 1);
@@ -412,7 +427,7 @@ TEST_F(MenusTest, SettingsSurviveARestartAndARemappedKeyWorksUntilDefaults) {
 TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
     store(Record(7, 30, 2, 3));
     play("at 1500 end\n");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRCBSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     EXPECT_TRUE(m_game->m_soundOff);
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: off");
@@ -427,12 +442,12 @@ TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
 TEST_F(MenusTest, ResumeOnlyForARoundThatExists) {
     for (const char* detour : {"at 1000 key H\nat 1300 key 9\n", "at 1000 resize 320 480\n"}) {
         play(std::string(detour) + "at 1600 key R\nat 2000 end\n");
-        EXPECT_EQ(keys(m_game->m_mainMenu), "NSTHAQ") << detour;
+        EXPECT_EQ(keys(m_game->m_mainMenu), "NBSTHAQ") << detour;
         EXPECT_EQ(m_game->m_state, 9) << detour;
         EXPECT_TRUE(m_game->m_mainMenu->isLinked()) << detour;
     }
     play("at 1000 key 9\nat 1500 end\n", 480, 320, 1, 4);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRCBSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
 }
 
@@ -454,8 +469,13 @@ TEST_F(MenusTest, EighteenthHoleEntersTheBestRoundsAndTheNextCourseFollows) {
         "at 9500 key 8\n"
         "at 10000 key enter\n"
         "at 12000 end\n");
-    std::string table = "Top Scores|71\tRuzivavu Zuvid|71\tBrambleton Classic|75\tDedadu Dodir|90\tRuzivavu Zuvid|"
-                        "--\t--|--\t--|--\t--|";
+    // The round just ended is dated today (UTC); the older ones have no date.
+    char today[16];
+    time_t now = time(nullptr);
+    strftime(today, sizeof today, "%Y-%m-%d", gmtime(&now));
+    std::string table = "Best Rounds|\tScore\t\tDate\tCourse|1.\t-1\t(71)\t" + std::string(today) +
+                        "\tRuzivavu Zuvid|2.\t-1\t(71)\t-\tBrambleton Classic|3.\t+3\t(75)\t-\tDedadu Dodir|"
+                        "4.\t+18\t(90)\t-\tRuzivavu Zuvid|5.\t--\t\t\t|6.\t--\t\t\t|7.\t--\t\t\t|";
     EXPECT_EQ(seenAt(8900), "none");
     EXPECT_EQ(seenAt(9400), table);
     EXPECT_EQ(seenAt(9900), table);  // '8' is no key to leave it
@@ -740,7 +760,7 @@ TEST_F(MenusTest, PracticePlaysAnyHoleAndLeavesTheRecordAlone) {
     EXPECT_EQ(m_game->m_course, 2);
     EXPECT_EQ(m_game->m_hole, 17);
     EXPECT_STREQ(m_game->m_terrainName->c_str(), "c2_holes_16-18");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRYSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRYCBSTHAQ");
     m_puttAfter = 0;
     play(hole18 + "at 3000 key 5\nat 3300 key 5\nat 9000 key 5\nat 9500 key enter\nat 10000 key 9\nat 10500 key Q\nat 10800 key Q\nat 12000 end\n");
     Array<signed char> after = stored();
