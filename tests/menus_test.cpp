@@ -2,7 +2,6 @@
 // headless host from the title screen as a player would. A probe looks at
 // the game each time it waits, so screens that run their own loops can be
 // read while they are up.
-#include <ctime>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
