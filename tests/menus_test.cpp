@@ -810,3 +810,26 @@ TEST_F(MenusTest, FiveEnterAndSpaceSelectInTheMenus) {
 }
 
 }  // namespace
+
+// The strokes of the holes of a stored round come from the second record
+// only when they make the round's score: otherwise each shows unknown and
+// the card's round line keeps the round's score.
+TEST_F(MenusTest, StoredHoleStrokesMustMakeTheRoundsScore) {
+    struct Case {
+        int strokes[3];
+        bool kept;
+    } cases[] = {{{4, 3, 5}, true}, {{4, 3, 6}, false}, {{4, 0, 5}, false}};
+    for (const Case& c : cases) {
+        store(Record(3, 12, 0));
+        ExtraPrefs extra;
+        for (int h = 0; h < 3; h++) extra.m_holeStrokes[h] = c.strokes[h];
+        extra.m_holeStrokes[5] = 4;  // a hole not played yet
+        ref<Vdisplay> d = new Vdisplay();
+        ASSERT_TRUE(extra.save(*d));
+        play("at 1000 key R\nat 3000 end\n");
+        std::string at = std::to_string(c.strokes[2]);
+        for (int h = 0; h < 3; h++) EXPECT_EQ(m_game->m_holeStrokes[h], c.kept ? c.strokes[h] : 0) << at << " hole " << h;
+        EXPECT_EQ(m_game->m_holeStrokes[5], 0) << at;
+        EXPECT_EQ(m_game->m_roundScore, 12) << at;
+    }
+}
