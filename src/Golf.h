@@ -285,6 +285,7 @@ private:
     ref<String> mapName(int course, int hole);
     int courseYards(int course);
     void leaveMainMenu();
+    void keepSelectedOnScreen(ref<Vmenu> menu);
     void about();
     void addCredits(const char* const* lines);
     ref<Vsprite> mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small);

@@ -422,6 +422,7 @@ void Golf::menuClub() {
             return;
         }
         if (screenResize()) menuShow(m_clubMenu);
+        keepSelectedOnScreen(m_clubMenu);
         render();
         waitMs(16);
         k = menuKey(m_clubMenu, keyGet());

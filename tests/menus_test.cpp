@@ -294,6 +294,22 @@ TEST_F(MenusTest, ClubMenuOpensOnTheCurrentClubAndTakesTheChoice) {
     }
 }
 
+// At 128 x 160 the club menu is taller than the screen: it scrolls so that
+// the selected club, the driver first, then the putter after Up, is on it.
+TEST_F(MenusTest, ClubMenuTallerThanTheScreenKeepsTheSelectedClubOnIt) {
+    watch([](ProbeGolf& g) {
+        ref<Vsprite> s = g.m_clubMenu->getSelected();
+        if (!g.m_clubMenu->isLinked() || !s) return std::string("closed");
+        int top = (g.m_clubMenu->getY() + s->getY()) >> 15, bottom = top + s->getHeight();
+        bool inside = top >= 0 && bottom <= g.m_height;
+        return std::to_string(g.m_clubMenu->selectedOrdinal()) + (inside ? " on screen" : " off screen");
+    });
+    play("at 1000 key 1\nat 1500 key up\nat 2000 end\n", 128, 160, 0, 0);
+    EXPECT_GT(m_game->m_clubMenu->getHeight(), 160);
+    EXPECT_EQ(seenAt(1400), "0 on screen");
+    EXPECT_EQ(seenAt(1900), "10 on screen");
+}
+
 TEST_F(MenusTest, ScorecardTitleAndLinesFollowTheStrokes) {
     struct Case {
         int hole, strokes;
