@@ -11,7 +11,14 @@
 //   5..12  the keyboard key of each KeyAction, as the key code the key
 //          gives by itself (GameCodes.h)
 //   13     the rules of play (ShotRules::RuleSet): 0 Classic, 1 Championship
-//   14..63 reserved, zero: later fields take them and raise the version
+//   14..17 reserved, zero: later fields take them and raise the version
+//   18..35 the strokes of each hole of the round in progress, 0 unknown
+//   36..63 the seven best rounds' dates, 4 bytes each: the round's key
+//          (strokes * 3 + course, which must match the best round of the
+//          40-byte record at the same place) and its day (days since
+//          2000-01-01), 16-bit values low byte first
+// A record of version 1 from before these fields holds zeros there, which
+// read as unknown strokes and dates: no new version is needed for them.
 // A record of another size or an unknown version is ignored (defaults); a
 // field out of its bounds takes its default.
 #pragma once
@@ -32,6 +39,9 @@ enum Code : int { AimLeft, AimRight, CameraUp, CameraDown, Swing, Clubs, Map, Ba
 class ExtraPrefs {
 public:
     static constexpr int kSize = 64;
+    static constexpr int kHoles = 18;
+    static constexpr int kBestRounds = 7;
+    static constexpr int kUnknown = 0;  // strokes of a hole, a day
     static constexpr int kVersion = 1;
     static constexpr int kMaxScale = 4;
     static constexpr int kAutoScale = 0;
@@ -65,4 +75,9 @@ public:
     int m_scale;  // 0: auto
     char m_keys[KeyAction::Count];
     ShotRules::RuleSet m_rules;
+    // The round in progress, hole by hole (kUnknown where not known).
+    int m_holeStrokes[kHoles];
+    // What each best round's date belongs to, and the date.
+    int m_bestKeys[kBestRounds];
+    int m_bestDays[kBestRounds];
 };

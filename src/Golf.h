@@ -121,6 +121,9 @@ public:
     // Plays by these rules (ShotRules::RuleSet) whatever New Game says; -1: as it says.
     void playByRules(int rules) { m_startRules = rules; }
 
+    // Byte offset of the best rounds in the 40-byte record, 4 bytes each.
+    static constexpr int kBestAt = 12;
+
     // Course data.
     static const char* const m_courseNames[3];
     static const signed char m_par[18];
@@ -217,6 +220,11 @@ public:
     ref<Vtext> m_cardStrokes;
     ref<Vtext> m_cardRound;
     ref<Vtext> m_cardScore;
+    // The strokes of each hole of the round (ExtraPrefs::kUnknown: not known).
+    int m_holeStrokes[ExtraPrefs::kHoles] = {};
+    // The card shows one nine at a time; which (-1: the one of the hole).
+    bool m_cardPaged = false;
+    int m_cardPage = -1;
 
     // The host's view: full screen, the scale and the keyboard's keys.
     GameView* m_hostView = nullptr;
@@ -287,6 +295,15 @@ private:
     void raiseCamera(int dy);
     // Scoring and the stored record.
     void scoreCard0(ref<String> title);
+    void setRoundLine(int holes, int score);
+    void reconcileHoleStrokes();
+    ref<Vsprite> cardNine(int first, int played, int marked);
+    void buildCard(ref<String> title, int played, int marked);
+    bool turnCardPage(char k);
+    void showOtherNine();
+    void roundCardScreen();
+    int bestDay(int i);
+    static int today();
     void loadStoredRound();
     void sanitizePrefs();
     void noticeStep();
@@ -316,6 +333,7 @@ private:
     ref<String> mapName(int course, int hole);
     int courseYards(int course);
     void leaveMainMenu();
+    void keepSelectedOnScreen(ref<Vmenu> menu);
     void about();
     void addCredits(const char* const* lines);
     ref<Vsprite> mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small);

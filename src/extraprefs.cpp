@@ -17,7 +17,17 @@ const int kFlagsAt = 3;
 const int kScaleAt = 4;
 const int kKeysAt = 5;
 const int kRulesAt = 13;
+const int kHoleStrokesAt = 18;
+const int kBestDatesAt = 36;
 const int kFullscreenFlag = 1;
+const int kMostStrokesPerHole = 55;
+
+int read16(Array<signed char> bytes, int at) { return (bytes.a[at] & 255) + 256 * (bytes.a[at + 1] & 255); }
+
+void write16(Array<signed char> bytes, int at, int value) {
+    bytes.a[at] = static_cast<signed char>(value & 255);
+    bytes.a[at + 1] = static_cast<signed char>((value >> 8) & 255);
+}
 
 struct Action {
     const char* name;
@@ -42,6 +52,8 @@ void ExtraPrefs::setDefaults() {
     m_rules = ShotRules::RuleSet::Classic;
     m_scale = kAutoScale;
     setDefaultKeys();
+    for (int& strokes : m_holeStrokes) strokes = kUnknown;
+    for (int i = 0; i < kBestRounds; i++) m_bestKeys[i] = m_bestDays[i] = kUnknown;
 }
 
 void ExtraPrefs::setDefaultKeys() {
@@ -91,6 +103,11 @@ void ExtraPrefs::encode(Array<signed char>& bytes) const {
     bytes.a[kScaleAt] = static_cast<signed char>(m_scale);
     for (int a = 0; a < KeyAction::Count; a++) bytes.a[kKeysAt + a] = m_keys[a];
     bytes.a[kRulesAt] = static_cast<signed char>(m_rules);
+    for (int h = 0; h < kHoles; h++) bytes.a[kHoleStrokesAt + h] = static_cast<signed char>(m_holeStrokes[h]);
+    for (int i = 0; i < kBestRounds; i++) {
+        write16(bytes, kBestDatesAt + 4 * i, m_bestKeys[i]);
+        write16(bytes, kBestDatesAt + 4 * i + 2, m_bestDays[i]);
+    }
 }
 
 // The keys are kept only when each is a keyboard key no other action has.
@@ -103,6 +120,13 @@ bool ExtraPrefs::decode(Array<signed char>& bytes) {
     m_scale = bounded(bytes.a[kScaleAt], kAutoScale, kMaxScale, kAutoScale);
     m_rules = static_cast<ShotRules::RuleSet>(
         bounded(bytes.a[kRulesAt], 0, static_cast<int>(ShotRules::RuleSet::Count) - 1, 0));
+    for (int h = 0; h < kHoles; h++) {
+        m_holeStrokes[h] = bounded(bytes.a[kHoleStrokesAt + h], kUnknown, kMostStrokesPerHole, kUnknown);
+    }
+    for (int i = 0; i < kBestRounds; i++) {
+        m_bestKeys[i] = read16(bytes, kBestDatesAt + 4 * i);
+        m_bestDays[i] = read16(bytes, kBestDatesAt + 4 * i + 2);
+    }
     char keys[KeyAction::Count];
     for (int a = 0; a < KeyAction::Count; a++) {
         keys[a] = static_cast<char>(bytes.a[kKeysAt + a]);

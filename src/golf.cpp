@@ -191,7 +191,12 @@ void Golf::waterStep() {
 }
 
 void Golf::holeDoneStep() {
-    if (!keyPressed()) return;
+    char k = keyGet();
+    if (turnCardPage(k)) {
+        showOtherNine();
+        return;
+    }
+    if (k == Key::None || (k >= Key::Left && k <= Key::Down)) return;
     m_card->off();
     if (m_hole == 0) {
         topShow();

@@ -117,14 +117,8 @@ ref<Vmenu> Golf::makeOverheadMenu() {
     return menu;
 }
 
-void Golf::makeCard() {
-    m_card = new Vsprite(0, 0, 0, 0, kTeal);
-    m_cardTitle = m_card->addBs(String::intern("Double Eagle!"));
-    m_cardHole = m_card->addBs(String::intern("Hole 18:\t+000"));
-    m_cardStrokes = m_card->addBottom(String::intern("Strokes:\t "), 3);
-    m_cardRound = m_card->addBs(String::intern("Round:\t+000"));
-    m_cardScore = m_card->addBottom(String::intern("Score:\t "), 4);
-}
+// The card's lines are laid out afresh for each showing (golf_card.cpp).
+void Golf::makeCard() { m_card = new Vsprite(); }
 
 void Golf::makeInfoPanel() {
     m_infoPanel = new Vsprite(2, 2, 0, 0, kTeal);

@@ -40,6 +40,8 @@ void Golf::menuMakeMain(ref<Vmenu> menu) {
     menu->add(String::intern("New Game"));
     if (m_canResume) menu->add(String::intern("Resume"));
     if (m_canResume && m_practice) menu->add(String::intern("Retry"), Key::Retry);
+    if (m_canResume) menu->add(String::intern("Card"), Key::Card);
+    menu->add(String::intern("Best Rounds"), Key::BestRounds);
     m_soundItem = menu->add(String::intern(m_soundOff ? "Sound: off" : "Sound: on"));
     menu->add(String::intern("Settings"), Key::Settings);
     menu->add(String::intern("Help"));
@@ -63,6 +65,13 @@ void Golf::menuMain() {
         case Key::NewGame:
             m_mainMenu->off();
             if (menuNewGame()) leaveMainMenu();
+            break;
+        case Key::Card:
+            if (m_canResume) roundCardScreen();
+            break;
+        case Key::BestRounds:
+            m_mainMenu->off();
+            topShow();
             break;
         case Key::Sound: soundOn(m_soundOff); break;
         case Key::Settings: settings(); break;
@@ -435,6 +444,7 @@ void Golf::menuClub() {
             return;
         }
         if (screenResize()) menuShow(m_clubMenu);
+        keepSelectedOnScreen(m_clubMenu);
         render();
         waitMs(16);
         k = menuKey(m_clubMenu, keyGet());

@@ -8,7 +8,6 @@
 
 namespace {
 
-const int kBest = 12;  // byte offset of the best rounds, 4 bytes each
 // A hole takes at least one stroke; a round's score shows in three digits,
 // which 18 holes of up to 55 strokes each fill.
 const int kFewestStrokesPerHole = 1;
@@ -44,9 +43,12 @@ void Golf::prefSave() {
         prefWrite(0, m_hole);
         prefWrite(10, m_course);
         prefWrite(2, m_roundScore);
+        for (int h = 0; h < ExtraPrefs::kHoles; h++) m_extraPrefs.m_holeStrokes[h] = m_holeStrokes[h];
     }
     prefWrite(4, (m_soundOffByPlayer ? 1 : 0) | (m_golferImage == Picture::Female ? 2 : 0));
     m_display->prefsWrite(String::intern("brambletongolf"), m_prefs);
+    // The strokes of each hole and the dates; a failure is told as the round's.
+    if (!m_practice) m_extraPrefs.save(*m_display);
 }
 
 // A record from another version or a damaged one: a round on a hole or
@@ -66,7 +68,7 @@ void Golf::sanitizePrefs() {
     prefWrite(4, prefRead(4) & 3);
     int totals[7], courses[7], kept = 0;
     for (int i = 0; i < 7; i++) {
-        int total = prefRead(kBest + 4 * i), course = prefRead(kBest + 4 * i + 2);
+        int total = prefRead(kBestAt + 4 * i), course = prefRead(kBestAt + 4 * i + 2);
         if (!possibleScore(total, 18) || course > 2) continue;
         int at = kept++;
         for (; at > 0 && totals[at - 1] > total; at--) {
@@ -77,8 +79,8 @@ void Golf::sanitizePrefs() {
         courses[at] = course;
     }
     for (int i = 0; i < 7; i++) {
-        prefWrite(kBest + 4 * i, i < kept ? totals[i] : 0);
-        prefWrite(kBest + 4 * i + 2, i < kept ? courses[i] : 0);
+        prefWrite(kBestAt + 4 * i, i < kept ? totals[i] : 0);
+        prefWrite(kBestAt + 4 * i + 2, i < kept ? courses[i] : 0);
     }
 }
 
@@ -91,10 +93,15 @@ void Golf::loadStoredRound() {
     m_roundPar = 0;
     for (int i = 0; i < m_hole; i++) m_roundPar += m_par[i];
     m_roundFromFirstHole = true;
+    for (int h = 0; h < ExtraPrefs::kHoles; h++) m_holeStrokes[h] = m_extraPrefs.m_holeStrokes[h];
+    reconcileHoleStrokes();
 }
 
 void Golf::scoreCard() {
     m_state = GameState::Scorecard;
+    reconcileHoleStrokes();
+    m_holeStrokes[m_hole] = m_strokes;
+    m_cardPage = -1;
     scoreCard0(String::intern(titleFor(m_par[m_hole] - m_strokes)));
     m_roundScore += m_strokes;
     m_roundPar += m_par[m_hole];
@@ -116,66 +123,51 @@ static void appendSigned(ref<StringBuffer> b, int value) {
     b->append(value < 0 ? -value : value);
 }
 
+// The card of the round with the hole just played marked.
 void Golf::scoreCard0(ref<String> title) {
-    m_cardTitle->setText(title);
-    m_cardTitle->setXyi((m_card->getWidth() - m_cardTitle->getWidth()) >> 1, 0);
+    buildCard(title, m_hole + 1, m_hole);
     ref<StringBuffer> b = sbinit(String::intern("Hole "));
     b->append(m_hole + 1);
     b->append(String::intern(":\t"));
     appendSigned(b, m_strokes - m_par[m_hole]);
     m_cardHole->setText(b->toString());
     m_cardStrokes->setNumber(m_strokes);
-    int par = 0;
-    for (int i = 0; i <= m_hole; i++) par += m_par[i];
-    b = sbinit(String::intern("Round:\t"));
-    appendSigned(b, m_roundScore + m_strokes - par);
-    m_cardRound->setText(b->toString());
-    m_cardScore->setNumber(m_roundScore + m_strokes);
+    setRoundLine(m_hole + 1, m_roundScore + m_strokes);
     addCenter(m_card);
+}
+
+// The round's line of the card: its score after `holes` holes, against par.
+void Golf::setRoundLine(int holes, int score) {
+    int par = 0;
+    for (int i = 0; i < holes; i++) par += m_par[i];
+    ref<StringBuffer> b = sbinit(String::intern("Round:\t"));
+    appendSigned(b, score - par);
+    m_cardRound->setText(b->toString());
+    m_cardScore->setNumber(score);
+}
+
+// A best round's date, known when the second record's entry at its place
+// belongs to it.
+int Golf::bestDay(int i) {
+    int key = prefRead(kBestAt + 4 * i) * 3 + prefRead(kBestAt + 4 * i + 2);
+    return m_extraPrefs.m_bestKeys[i] == key ? m_extraPrefs.m_bestDays[i] : ExtraPrefs::kUnknown;
 }
 
 void Golf::topInsert() {
     int s = m_roundScore;
     for (int i = 0; i < 7; i++) {
-        int total = prefRead(kBest + 4 * i);
+        int total = prefRead(kBestAt + 4 * i);
         if (total != 0 && total < s) continue;
         for (int j = 6; j > i; j--) {
-            prefWrite(kBest + 4 * j, prefRead(kBest + 4 * (j - 1)));
-            prefWrite(kBest + 4 * j + 2, prefRead(kBest + 4 * (j - 1) + 2));
+            prefWrite(kBestAt + 4 * j, prefRead(kBestAt + 4 * (j - 1)));
+            prefWrite(kBestAt + 4 * j + 2, prefRead(kBestAt + 4 * (j - 1) + 2));
+            m_extraPrefs.m_bestKeys[j] = m_extraPrefs.m_bestKeys[j - 1];
+            m_extraPrefs.m_bestDays[j] = m_extraPrefs.m_bestDays[j - 1];
         }
-        prefWrite(kBest + 4 * i, s);
-        prefWrite(kBest + 4 * i + 2, m_course);
+        prefWrite(kBestAt + 4 * i, s);
+        prefWrite(kBestAt + 4 * i + 2, m_course);
+        m_extraPrefs.m_bestKeys[i] = s * 3 + m_course;
+        m_extraPrefs.m_bestDays[i] = today();
         return;
     }
-}
-
-void Golf::topShow() {
-    ref<Vsprite> panel = new Vsprite(0, 0, 0, 0, static_cast<int>(0x80008080));
-    panel->setWidthHeight(Vtext::m_fontDefault->stringWidth(String::intern("\tRuzivavu Zuvid")), 0);
-    panel->addCenterBs(String::intern("Top Scores"));
-    for (int i = 0; i < 7; i++) {
-        int total = prefRead(kBest + 4 * i), course = prefRead(kBest + 4 * i + 2);
-        if (total == 0) {
-            panel->addBs(String::intern("--\t--"));
-            continue;
-        }
-        ref<StringBuffer> b = sbinit(String::intern(""));
-        b->append(total);
-        b->append('\t');
-        if (course <= 2) b->append(String::intern(m_courseNames[course]));
-        panel->addBs(b->toString());
-    }
-    addCenter(panel);
-    while (isRunning()) {
-        if (screenResize()) {
-            panel->off();
-            addCenter(panel);
-        }
-        char k = keyGet();
-        if (k == Key::Touch || k == Key::Cancel || k == Key::Back || k == Key::Enter || k == Key::Space || k == Key::Swing) break;
-        render();
-        waitMs(32);
-    }
-    panel->off();
-    panel->removeAll();
 }

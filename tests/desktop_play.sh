@@ -117,7 +117,7 @@ case $png in "$work/home/Bilder/"*) ;; *) fail "the screenshot $png is not in th
 say "the title gave way to the main menu; F12 wrote $png (480x320)"
 menu=$png
 
-click 480 156
+click 480 124
 wait_for 'settled && [ "$("$probe" differ "$menu" "$png")" -gt 1000 ]' 30 "the new-game menu"
 say "clicked New Game: the course menu"
 click 310 124

@@ -483,7 +483,7 @@ TEST_F(DesktopWindow, AnswersKeysClicksResizingAndFullScreen) {
     Rgb moved = shotWhen([&menu](const Rgb& img) { return differing(menu, img) > 0; });
     EXPECT_GT(differing(menu, moved), 0) << "the key did not reach the game";
 
-    xdotool("mousemove --window " + m_window + " 480 354 click 1");
+    xdotool("mousemove --window " + m_window + " 480 388 click 1");
     Rgb help = shotWhen([&moved](const Rgb& img) { return differing(moved, img) > 480 * 320 / 4; });
     EXPECT_GT(differing(moved, help), 480 * 320 / 4) << "the click did not open Help";
 

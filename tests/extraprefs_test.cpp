@@ -154,3 +154,29 @@ TEST_F(ExtraPrefsFile, DamagedFileLoadsTheDefaults) {
     EXPECT_FALSE(p.load(*m_display));
     expectDefaults(p, "a short file");
 }
+
+// The round's strokes (bytes 18..35) and the best rounds' dates (36..63):
+// kept as they are, a stroke count no hole can take read as unknown.
+TEST(ExtraPrefs, HoleStrokesAndBestDatesRoundTripAndAreBounded) {
+    ExtraPrefs p = changed();
+    for (int h = 0; h < ExtraPrefs::kHoles; h++) p.m_holeStrokes[h] = h + 1;
+    p.m_bestKeys[6] = 990 * 3 + 2;
+    p.m_bestDays[6] = 65535;
+    Array<signed char> bytes(ExtraPrefs::kSize);
+    p.encode(bytes);
+    EXPECT_EQ(bytes[18], 1);
+    EXPECT_EQ(bytes[35], 18);
+    EXPECT_EQ((bytes[60] & 255) + 256 * (bytes[61] & 255), 990 * 3 + 2);
+    EXPECT_EQ((bytes[62] & 255) + 256 * (bytes[63] & 255), 65535);
+    for (int i = 14; i < 18; i++) EXPECT_EQ(bytes[i], 0) << i;
+    bytes[20] = 56;
+    bytes[21] = -1;
+    ExtraPrefs back;
+    ASSERT_TRUE(back.decode(bytes));
+    EXPECT_EQ(back.m_holeStrokes[0], 1);
+    EXPECT_EQ(back.m_holeStrokes[2], ExtraPrefs::kUnknown);
+    EXPECT_EQ(back.m_holeStrokes[3], ExtraPrefs::kUnknown);
+    EXPECT_EQ(back.m_holeStrokes[17], 18);
+    EXPECT_EQ(back.m_bestKeys[6], 990 * 3 + 2);
+    EXPECT_EQ(back.m_bestDays[6], 65535);
+}

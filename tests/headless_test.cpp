@@ -410,7 +410,7 @@ TEST_F(GolfRun, DamagedRecordIsKeptAsideAndTheNoticeShows) {
 // first failure is told in one line and a notice, the later ones not again.
 TEST_F(GolfRun, FailedSavesAreToldOnce) {
     const char* script =
-        "at 3000 key down\nat 3100 key enter\nat 3200 key enter\nat 3400 shot menu.png\nat 3500 end\n";
+        "at 3000 key down\nat 3050 key down\nat 3100 key enter\nat 3200 key enter\nat 3400 shot menu.png\nat 3500 end\n";
     ASSERT_EQ(golf(script, "saved"), 0) << m_output;
     ASSERT_EQ(golf(script, "failed", GOLF_DATA_DIR, "/proc/self"), 0) << m_output;
     EXPECT_EQ(m_output,

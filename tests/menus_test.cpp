@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -87,7 +88,20 @@ std::vector<std::pair<int, int>> bestRounds(const Array<signed char>& a) {
 std::vector<std::string> lines(ref<Vsprite> panel) {
     std::vector<std::string> out;
     for (ref<Vsprite> c = panel->getChild(); c; c = c->m_next) {
-        if (auto* t = dynamic_cast<Vtext*>(c.get())) out.push_back(t->toString() ? t->toString()->c_str() : "");
+        if (auto* t = dynamic_cast<Vtext*>(c.get())) {
+            out.push_back(t->toString() ? t->toString()->c_str() : "");
+            continue;
+        }
+        // A row of a table: its cells, left to right, between tabs.
+        std::string row;
+        bool cells = false;
+        for (ref<Vsprite> cell = c->getChild(); cell; cell = cell->m_next) {
+            auto* t = dynamic_cast<Vtext*>(cell.get());
+            if (!t) continue;
+            row += std::string(cells ? "\t" : "") + (t->toString() ? t->toString()->c_str() : "");
+            cells = true;
+        }
+        if (cells) out.push_back(row);
     }
     return out;
 }
@@ -118,7 +132,7 @@ ref<Vtext> helpText(Golf& g) {
 ref<Vsprite> topScores(Golf& g) {
     return onScreen(g, [](ref<Vsprite> c) {
         std::vector<std::string> l = lines(c);
-        return !l.empty() && l[0] == "Top Scores";
+        return !l.empty() && l[0] == "Best Rounds";
     });
 }
 
@@ -203,7 +217,7 @@ TEST_F(MenusTest, FirstStartShowsTheTitleThenTheMainMenuWithoutResume) {
     EXPECT_EQ(m_game->m_state, 9);
     EXPECT_TRUE(m_game->m_mainMenu->isLinked());
     EXPECT_FALSE(m_game->m_canResume);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NBSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'N');
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: on");
     EXPECT_EQ(m_game->m_golferImage, 32);
@@ -281,6 +295,22 @@ TEST_F(MenusTest, ClubMenuOpensOnTheCurrentClubAndTakesTheChoice) {
     }
 }
 
+// At 128 x 160 the club menu is taller than the screen: it scrolls so that
+// the selected club, the driver first, then the putter after Up, is on it.
+TEST_F(MenusTest, ClubMenuTallerThanTheScreenKeepsTheSelectedClubOnIt) {
+    watch([](ProbeGolf& g) {
+        ref<Vsprite> s = g.m_clubMenu->getSelected();
+        if (!g.m_clubMenu->isLinked() || !s) return std::string("closed");
+        int top = (g.m_clubMenu->getY() + s->getY()) >> 15, bottom = top + s->getHeight();
+        bool inside = top >= 0 && bottom <= g.m_height;
+        return std::to_string(g.m_clubMenu->selectedOrdinal()) + (inside ? " on screen" : " off screen");
+    });
+    play("at 1000 key 1\nat 1500 key up\nat 2000 end\n", 128, 160, 0, 0);
+    EXPECT_GT(m_game->m_clubMenu->getHeight(), 160);
+    EXPECT_EQ(seenAt(1400), "0 on screen");
+    EXPECT_EQ(seenAt(1900), "10 on screen");
+}
+
 TEST_F(MenusTest, ScorecardTitleAndLinesFollowTheStrokes) {
     struct Case {
         int hole, strokes;
@@ -346,7 +376,7 @@ TEST_F(MenusTest, ReturningToTheMainMenuFromAHoleContinuesIt) {
         "at 20000 key 9\n"
         "at 20500 end\n");
     ASSERT_EQ(m_game->m_state, 9);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRCBSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     int x = m_game->m_ball->getWx(), z = m_game->m_ball->getWz();
     ASSERT_EQ(m_game->m_strokes, 1);
@@ -414,7 +444,7 @@ TEST_F(MenusTest, SettingsSurviveARestartAndARemappedKeyWorksUntilDefaults) {
 TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
     store(Record(7, 30, 2, 3));
     play("at 1500 end\n");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRCBSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
     EXPECT_TRUE(m_game->m_soundOff);
     EXPECT_STREQ(m_game->m_soundItem->toString()->c_str(), "Sound: off");
@@ -429,12 +459,12 @@ TEST_F(MenusTest, StoredRoundIsOfferedAndSelected) {
 TEST_F(MenusTest, ResumeOnlyForARoundThatExists) {
     for (const char* detour : {"at 1000 key H\nat 1300 key 9\n", "at 1000 resize 320 480\n"}) {
         play(std::string(detour) + "at 1600 key R\nat 2000 end\n");
-        EXPECT_EQ(keys(m_game->m_mainMenu), "NSTHAQ") << detour;
+        EXPECT_EQ(keys(m_game->m_mainMenu), "NBSTHAQ") << detour;
         EXPECT_EQ(m_game->m_state, 9) << detour;
         EXPECT_TRUE(m_game->m_mainMenu->isLinked()) << detour;
     }
     play("at 1000 key 9\nat 1500 end\n", 480, 320, 1, 4);
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRCBSTHAQ");
     EXPECT_EQ(m_game->m_mainMenu->m_selected->getId(), 'R');
 }
 
@@ -456,8 +486,13 @@ TEST_F(MenusTest, EighteenthHoleEntersTheBestRoundsAndTheNextCourseFollows) {
         "at 9500 key 8\n"
         "at 10000 key enter\n"
         "at 12000 end\n");
-    std::string table = "Top Scores|71\tRuzivavu Zuvid|71\tBrambleton Classic|75\tDedadu Dodir|90\tRuzivavu Zuvid|"
-                        "--\t--|--\t--|--\t--|";
+    // The round just ended is dated today (UTC); the older ones have no date.
+    char today[16];
+    time_t now = time(nullptr);
+    strftime(today, sizeof today, "%Y-%m-%d", gmtime(&now));
+    std::string table = "Best Rounds|\tScore\t\tDate\tCourse|1.\t-1\t(71)\t" + std::string(today) +
+                        "\tRuzivavu Zuvid|2.\t-1\t(71)\t-\tBrambleton Classic|3.\t+3\t(75)\t-\tDedadu Dodir|"
+                        "4.\t+18\t(90)\t-\tRuzivavu Zuvid|5.\t--\t\t\t|6.\t--\t\t\t|7.\t--\t\t\t|";
     EXPECT_EQ(seenAt(8900), "none");
     EXPECT_EQ(seenAt(9400), table);
     EXPECT_EQ(seenAt(9900), table);  // '8' is no key to leave it
@@ -745,7 +780,7 @@ TEST_F(MenusTest, PracticePlaysAnyHoleAndLeavesTheRecordAlone) {
     EXPECT_EQ(m_game->m_course, 2);
     EXPECT_EQ(m_game->m_hole, 17);
     EXPECT_STREQ(m_game->m_terrainName->c_str(), "c2_holes_16-18");
-    EXPECT_EQ(keys(m_game->m_mainMenu), "NRYSTHAQ");
+    EXPECT_EQ(keys(m_game->m_mainMenu), "NRYCBSTHAQ");
     m_puttAfter = 0;
     play(hole18 + "at 3000 key 5\nat 3300 key 5\nat 9000 key 5\nat 9500 key enter\nat 10000 key 9\nat 10500 key Q\nat 10800 key Q\nat 12000 end\n");
     Array<signed char> after = stored();
@@ -818,3 +853,26 @@ TEST_F(MenusTest, FiveEnterAndSpaceSelectInTheMenus) {
 }
 
 }  // namespace
+
+// The strokes of the holes of a stored round come from the second record
+// only when they make the round's score: otherwise each shows unknown and
+// the card's round line keeps the round's score.
+TEST_F(MenusTest, StoredHoleStrokesMustMakeTheRoundsScore) {
+    struct Case {
+        int strokes[3];
+        bool kept;
+    } cases[] = {{{4, 3, 5}, true}, {{4, 3, 6}, false}, {{4, 0, 5}, false}};
+    for (const Case& c : cases) {
+        store(Record(3, 12, 0));
+        ExtraPrefs extra;
+        for (int h = 0; h < 3; h++) extra.m_holeStrokes[h] = c.strokes[h];
+        extra.m_holeStrokes[5] = 4;  // a hole not played yet
+        ref<Vdisplay> d = new Vdisplay();
+        ASSERT_TRUE(extra.save(*d));
+        play("at 1000 key R\nat 3000 end\n");
+        std::string at = std::to_string(c.strokes[2]);
+        for (int h = 0; h < 3; h++) EXPECT_EQ(m_game->m_holeStrokes[h], c.kept ? c.strokes[h] : 0) << at << " hole " << h;
+        EXPECT_EQ(m_game->m_holeStrokes[5], 0) << at;
+        EXPECT_EQ(m_game->m_roundScore, 12) << at;
+    }
+}
