@@ -75,7 +75,7 @@ Golf::Golf()
 Golf::~Golf() {
     ref<Vsprite> trees[] = {m_mainMenu, m_perspectiveMenu, m_overheadMenu, m_clubMenu, m_card,
                             m_infoPanel, m_meterFrame, m_aboutPanel, m_perspective, m_map, m_notice, m_shotNote,
-                            m_coursePanel};
+                            m_coursePanel, m_aimLine};
     for (ref<Vsprite>& tree : trees) {
         if (tree) tree->removeAllStar();
     }

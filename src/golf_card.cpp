@@ -173,6 +173,8 @@ void Golf::buildCard(ref<String> title, int played, int marked) {
         m_card->addBottom(back);
     } else {
         m_card->addBottom(m_cardPage == 1 ? back : front);
+        // The nine not shown is let go whole: its rows hold their parents.
+        (m_cardPage == 1 ? front : back)->removeAllStar();
     }
     m_cardHole = m_card->addBs(String::intern(""));
     m_cardStrokes = m_card->addBottom(String::intern("Strokes:\t "), 3);
