@@ -62,6 +62,18 @@ protected:
         v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
         return v;
     }
+    // A view that counts its renders, over the hilly map, on a screen of its size.
+    ref<CountingTerrain> countingViewOn(ref<Viewport> screen) {
+        screen->setWidthHeight(W, H);
+        ref<CountingTerrain> v = new CountingTerrain(W, H);
+        v->m_ground = terrain_fixture::hillyMap(m_lib);
+        v->m_texLib = m_lib;
+        v->setHorizon(100);
+        v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+        v->setWxhz(256 * PX, 6 * PX, 460 * PX);
+        screen->add(v.get());
+        return v;
+    }
     // The whole view rendered into its own buffer, its rows W pixels apart.
     Array<int> render(ref<Vterrain> v) {
         v->m_dirty = true;
@@ -280,14 +292,7 @@ TEST_F(VterrainTest, PartialRendersReadColumnTopsAndRewriteThemOnlyFromRowZero) 
 
 TEST_F(VterrainTest, ObjectMovesRedrawTwoRectanglesAndCameraTurnsRenderOnce) {
     ref<Viewport> screen = new Viewport();
-    screen->setWidthHeight(W, H);
-    ref<CountingTerrain> v = new CountingTerrain(W, H);
-    v->m_ground = terrain_fixture::hillyMap(m_lib);
-    v->m_texLib = m_lib;
-    v->setHorizon(100);
-    v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
-    v->setWxhz(256 * PX, 6 * PX, 460 * PX);
-    screen->add(v.get());
+    ref<CountingTerrain> v = countingViewOn(screen);
     ref<Vsprite> ball = new Vsprite(v.get(), m_lib, terrain_fixture::BALL_PICTURE, 0, 0);
     ball->setWxyz(250 * PX, v->m_ground->getHeight(250 * PX, 400 * PX), 400 * PX);
     screen->render();
@@ -375,14 +380,7 @@ TEST_F(VterrainTest, AWipeRendersTheWholeViewOnceAndCopiesItsBands) {
     Vclock::m_current = &clock;
     Vterrain::m_threads = 3;
     ref<Viewport> screen = new Viewport();
-    screen->setWidthHeight(W, H);
-    ref<CountingTerrain> v = new CountingTerrain(W, H);
-    v->m_ground = terrain_fixture::hillyMap(m_lib);
-    v->m_texLib = m_lib;
-    v->setHorizon(100);
-    v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
-    v->setWxhz(256 * PX, 6 * PX, 460 * PX);
-    screen->add(v.get());
+    ref<CountingTerrain> v = countingViewOn(screen);
     screen->render();
     for (bool vertical : {true, false}) {
         v->m_renders.clear();
