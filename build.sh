@@ -6,6 +6,9 @@
 #   ./build.sh fuzz                  fuzz the readers of the library, the fonts,
 #                                    the maps, the player's records and the
 #                                    headless script (clang's libFuzzer)
+#   ./build.sh web [--serve]         build the game for web browsers into
+#                                    build-web/site; --serve: serve it on
+#                                    127.0.0.1 and print the address
 set -eu
 
 cd "$(dirname "$0")"
@@ -16,6 +19,11 @@ GAME_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libturboj
   libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core libcairo2-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev
   dpkg-dev file appstream desktop-file-utils"
+
+# The browser's build (Debian's emscripten) and the browser the tests drive;
+# nodejs runs emscripten and the tests, npm brings their puppeteer-core.
+WEB_PACKAGES="emscripten binaryen chromium dpkg-dev nodejs"
+PUPPETEER=puppeteer-core@24.10.0
 
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Seconds each fuzz target runs.
@@ -57,20 +65,20 @@ build() {
     cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j "$JOBS"
 }
 
-# build_game: configures build/ (a new one without the tests and the
-# benchmarks, which the game does not need; an existing one as it is) and
-# builds the program and its data only, quietly: the output goes to
-# build/play.log and is shown from its first error when the build fails.
+# build_game LOG SAYING: configures build/ (a new one without the tests and
+# the benchmarks, which the game does not need; an existing one as it is) and
+# builds the program and its data only, quietly: the output goes to LOG and is
+# shown from its first error when the build fails.
 build_game() {
     options=""
     [ -f build/CMakeCache.txt ] || options="-DGOLF_TESTS=OFF -DGOLF_BENCHMARKS=OFF"
     mkdir -p build
-    echo "build.sh: building the game in build/ (the first time takes a minute or two)"
+    echo "build.sh: $2"
     # shellcheck disable=SC2086
     if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release $options &&
-            cmake --build build -j "$JOBS" --target game; } >build/play.log 2>&1; then
-        echo "build.sh: the build failed; from build/play.log:" >&2
-        show_failure build/play.log >&2
+            cmake --build build -j "$JOBS" --target game; } >"$1" 2>&1; then
+        echo "build.sh: the build failed; from $1:" >&2
+        show_failure "$1" >&2
         return 1
     fi
 }
@@ -142,19 +150,59 @@ fuzz() {
     return $fuzz_status
 }
 
+# install_web: the web packages, and npm unless Node brought its own.
+install_web() {
+    # shellcheck disable=SC2086
+    install_missing $GAME_PACKAGES $WEB_PACKAGES
+    command -v npm >/dev/null 2>&1 || install_missing npm
+}
+
+# build_web: the program and its data natively in build/ (as build_game, the
+# output in build/web.log), then both forms of the browser host and the page
+# into build-web/.
+build_web() {
+    build_game build/web.log "building the data files in build/ and the game for browsers in build-web/" || return 1
+    JOBS=$JOBS hosts/web/web.sh build build-web || return 1
+    echo "build.sh: the site is in $(pwd)/build-web/site"
+}
+
+# run_web_test NAME [ARGUMENTS]: one browser test; a failure is noted in web_status.
+run_web_test() {
+    name=$1
+    shift
+    echo "Browser test: $name"
+    NODE_MODULES=$modules node "tests/web/$name.mjs" build-web/site build/golf "$@" || web_status=1
+}
+
+# web_tests: puppeteer-core in build-web/npm, then the browser tests in
+# Chromium: the replay's parity with the native screenshots, a phone by
+# touch, a desktop browser, offline once loaded.
+web_tests() {
+    modules=build-web/npm/node_modules
+    [ -d "$modules/puppeteer-core" ] || npm install --silent --no-audit --no-fund --prefix build-web/npm "$PUPPETEER" ||
+        return 1
+    web_status=0
+    run_web_test parity docs/screenshot.txt tests/web/scripts/whole_hole.txt
+    run_web_test phone
+    run_web_test desktop
+    run_web_test offline
+    return $web_status
+}
+
 command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
     play)
         # shellcheck disable=SC2086
         install_missing $GAME_PACKAGES
-        build_game
+        build_game build/play.log "building the game in build/ (the first time takes a minute or two)"
         echo "build.sh: starting Brambleton Golf"
         exec build/golf "$@"
         ;;
     test)
         # shellcheck disable=SC2086
         install_missing $GAME_PACKAGES $TEST_PACKAGES
+        install_web
         timed "the build" build build -DCMAKE_BUILD_TYPE=Release -DGOLF_TESTS=ON -DGOLF_BENCHMARKS=ON
         check "the tests" run_tests build
         # The content tools run during the build, so the sanitizers watch them too.
@@ -164,6 +212,8 @@ case "$command" in
             -DGOLF_BENCHMARKS=OFF
         check "the sanitizer tests" run_tests build-asan
         check "fuzzing" fuzz
+        check "the web build" build_web
+        check "the browser tests" web_tests
         if [ -n "$failed_stages" ]; then
             echo "build.sh: these stages failed:$failed_stages" >&2
             exit 1
@@ -174,8 +224,15 @@ case "$command" in
         install_missing $GAME_PACKAGES $TEST_PACKAGES
         fuzz
         ;;
+    web)
+        install_web
+        timed "the web build" build_web
+        if [ "${1:-}" = "--serve" ]; then
+            exec node hosts/web/serve.mjs build-web/site "${PORT:-8080}"
+        fi
+        ;;
     *)
-        echo "usage: ./build.sh play [game options] | ./build.sh test | ./build.sh fuzz" >&2
+        echo "usage: ./build.sh play [game options] | ./build.sh test | ./build.sh fuzz | ./build.sh web [--serve]" >&2
         exit 2
         ;;
 esac

@@ -2,7 +2,8 @@
 // pressed on the host's view, as a player would), and only reads the game's
 // state to decide. For each shot it asks the planner for club, aim and power,
 // turns the aim key by key, changes the club in the club menu, starts the
-// swing meter and stops it in the frame where it reads the wanted power.
+// swing meter and stops it in the frame where it reads the wanted power
+// (and, under the Championship rules, the bar on its way back where wanted).
 //
 // act() is called while the game thread sleeps, so the game holds still
 // while it is looked at: the headless host calls it from its lockstep, the
@@ -77,18 +78,21 @@ public:
     long predictions() const;
 
 private:
-    enum class Phase { Aiming, SwingAsked, Metering, StopAsked };
+    enum class Phase { Aiming, SwingAsked, Metering, StopAsked, BackStopAsked };
 
     Golf* game();
     void keepScore(Golf& g);
     void aimAndSwing(Golf& g);
     void planShot(Golf& g);
     int stopReading() const;
+    int backStopReading() const;
+    int curveOfShot(Golf& g) const;
     void expectShot(Golf& g);
     void inspectLie(Golf& g);
     void note(Golf& g, const char* what, int x, int z);
     void turn(Golf& g, int keys);
     void stopMeter(Golf& g);
+    void stopBar(Golf& g);
     void mainMenu(Golf& g);
     void leadToMainMenu(Golf& g);
     void press(char k);

@@ -6,7 +6,8 @@
 // by two). Each error is uniform over its range and drawn from the hand's
 // own random numbers, so a seed gives the same round every time.
 //
-// The planner weighs the same errors: spread() gives each one's chance.
+// The planner weighs the same errors: spread() gives each one's chance (a
+// second stop of the meter spreads as the first).
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,12 @@
 
 #include "GolferSkill.h"
 
-// One error of a shot: meter frames late (negative: early) and aim taps right
-// (negative: left).
+// One error of a shot: meter frames late (negative: early), aim taps right
+// (negative: left) and, where the meter has a second stop, frames late at it.
 struct HandError {
     int m_frames = 0;
     int m_keys = 0;
+    int m_backFrames = 0;
 };
 
 // An error of one kind and its chance.
@@ -38,8 +40,9 @@ class GolferHand {
 public:
     GolferHand(GolferSkill skill, uint32_t seed);
 
-    // How the next shot goes off the plan.
-    HandError draw(bool putt);
+    // How the next shot goes off the plan; a second stop of the meter is off
+    // as the first one may be, drawn apart.
+    HandError draw(bool putt, bool secondStop = false);
     // The chances of every error of a full swing or a putt.
     const HandSpread& spread(bool putt) const { return putt ? m_puttSpread : m_swingSpread; }
 
@@ -49,6 +52,7 @@ public:
 
 private:
     static HandSpread spreadOf(double mostMs, int mostKeys);
+    int drawFrames();
     double uniform();
 
     double m_mostMs;

@@ -42,14 +42,15 @@ public:
     // The shots to come start from `start`, over `ground`: the game's map,
     // or for another thread a query copy of it.
     void prepare(const ShotStart& start, ref<VpolyTerrain> ground);
-    // Where the ball ends after a shot with this club, absolute aim and meter reading.
-    ShotResult predict(int club, int aim, int power);
+    // Where the ball ends after a shot with this club, absolute aim, meter
+    // reading and curve (ShotRules::curveAngle).
+    ShotResult predict(int club, int aim, int power, int curve = 0);
 
     // Predictions made so far.
     long m_predictions = 0;
 
 private:
-    void launch(int club, int aim, int power);
+    void launch(int club, int aim, int power, int curve);
     ShotResult fly(bool putt);
     ShotResult result(ShotResult::Kind kind) const;
 

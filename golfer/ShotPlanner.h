@@ -22,6 +22,8 @@ struct Shot {
     int m_club = 0;
     int m_aimKeys = 0;  // turns of 128 from the aim the game offers (negative: left)
     int m_steps = 1;    // meter frames before the stop (see ShotRules::meterReading)
+    // Where the bar is meant to stop on its way back, where the meter has a second stop.
+    int m_backAt = ShotRules::kMark;
     double m_cost = 0;  // strokes expected after this one, penalties included
     ShotResult m_result;
 };
@@ -37,8 +39,11 @@ public:
     // The best shot from where the ball lies now, in the wind of the moment,
     // for a player whose full swings and putts spread as given.
     Shot plan(const HandSpread& fullSwing, const HandSpread& putt);
-    // Where the ball ends after a shot with this club, absolute aim and meter reading.
-    ShotResult predict(int club, int aim, int power);
+    // Where the ball ends after a shot with this club, absolute aim, meter reading and curve.
+    ShotResult predict(int club, int aim, int power, int curve = 0);
+    // Where the bar stops on its way back after a power stop at power: in the
+    // frame that reads nearest backAt, or `late` frames after it.
+    static int backStop(int club, int power, int backAt, int late);
 
     // Predictions made so far.
     long predictions() const;
@@ -46,8 +51,9 @@ public:
 private:
     double costOf(const ShotResult& r) const;
     double strokesFrom(int x, int z) const;
-    static int64_t keyOf(int club, int keys, int steps);
-    Shot evaluate(int club, int keys, int steps);
+    static int64_t keyOf(int club, int keys, int steps, int curve);
+    int curveOf(const Shot& s, int late = 0) const;
+    Shot evaluate(int club, int keys, int steps, int backAt = ShotRules::kMark, int late = 0);
     void evaluateAll(const std::vector<Shot>& shots);
     double expectedCost(const Shot& s, const HandSpread& spread, double enough = 1e300);
     std::vector<int> candidateClubs(double yards, Ground lie) const;

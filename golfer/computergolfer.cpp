@@ -64,6 +64,7 @@ void ComputerGolfer::act() {
     switch (g->m_state) {
         case GameState::Aiming: aimAndSwing(*g); break;
         case GameState::Meter: stopMeter(*g); break;
+        case GameState::Accuracy: stopBar(*g); break;
         case GameState::FullSwing:
         case GameState::Putt: m_phase = Phase::Aiming; break;
         case GameState::Overhead: press(Key::Map); break;  // back from the map after out of bounds
@@ -180,7 +181,7 @@ void ComputerGolfer::planShot(Golf& g) {
         m_hasGiven = false;
     } else {
         m_shot = m_planner->plan(m_hand.spread(false), m_hand.spread(true));
-        m_error = m_hand.draw(m_shot.m_club == ShotRules::kPutter);
+        m_error = m_hand.draw(m_shot.m_club == ShotRules::kPutter, ShotRules::hasSecondStop(g.m_shotRules->m_ruleSet));
     }
     m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
 }
@@ -192,11 +193,21 @@ int ComputerGolfer::stopReading() const {
     return ShotRules::meterReading(m_shot.m_club, steps);
 }
 
+// Where the bar will stop on its way back: where planned, as this hand plays it.
+int ComputerGolfer::backStopReading() const {
+    return ShotPlanner::backStop(m_shot.m_club, stopReading(), m_shot.m_backAt, m_error.m_backFrames);
+}
+
+int ComputerGolfer::curveOfShot(Golf& g) const {
+    if (!ShotRules::hasSecondStop(g.m_shotRules->m_ruleSet)) return 0;
+    return ShotRules::curveAngle(backStopReading());
+}
+
 // With the meter running the wind is the one the shot will have: where the
 // ball will end is known exactly.
 void ComputerGolfer::expectShot(Golf& g) {
     m_planner->look();
-    m_expected = m_planner->predict(g.m_club, g.m_aim, stopReading());
+    m_expected = m_planner->predict(g.m_club, g.m_aim, stopReading(), curveOfShot(g));
     m_expectedStrokes = g.m_strokes + 1;
     m_expecting = true;
 }
@@ -225,6 +236,16 @@ void ComputerGolfer::stopMeter(Golf& g) {
     m_phase = Phase::StopAsked;
 }
 
+// Stops the bar on its way back in the frame whose reading is nearest the one
+// planned; one that ran out past the start has stopped by itself.
+void ComputerGolfer::stopBar(Golf& g) {
+    if (m_phase == Phase::BackStopAsked) return;
+    int next = ShotRules::meterStep(g.m_club, g.m_frameMs);
+    if (g.m_backReading - next / 2 > backStopReading() && g.m_backReading > ShotRules::kPastStart) return;
+    pressNow(Key::Swing);
+    m_phase = Phase::BackStopAsked;
+}
+
 // The demo starts a new round on the course after the one last played.
 void ComputerGolfer::mainMenu(Golf& g) {
     if (g.m_mainMenu && g.m_mainMenu->isLinked()) {
@@ -246,7 +267,8 @@ void ComputerGolfer::leadToMainMenu(Golf& g) {
             break;
         case GameState::Aiming: press(Key::Menu); break;
         case GameState::Overhead: press(Key::Map); break;
-        case GameState::Meter: press(Key::Cancel); break;  // the swing is abandoned
+        case GameState::Meter:
+        case GameState::Accuracy: press(Key::Cancel); break;  // the swing is abandoned
         case GameState::Scorecard: press(Key::Swing); break;
         default: break;
     }

@@ -59,12 +59,17 @@ HandSpread GolferHand::spreadOf(double mostMs, int mostKeys) {
 // Uniform in [0, 1), the same from every standard library.
 double GolferHand::uniform() { return m_random() / 4294967296.0; }
 
-HandError GolferHand::draw(bool putt) {
+int GolferHand::drawFrames() {
     double ms = uniform() * m_mostMs;
     if (m_random() & 1) ms = -ms;
+    return framesOff(ms);
+}
+
+HandError GolferHand::draw(bool putt, bool secondStop) {
     int keys = putt ? m_puttKeys : m_swingKeys;
     HandError e;
-    e.m_frames = framesOff(ms);
+    e.m_frames = drawFrames();
     e.m_keys = static_cast<int>(m_random() % static_cast<uint32_t>(2 * keys + 1)) - keys;
+    if (secondStop) e.m_backFrames = drawFrames();
     return e;
 }

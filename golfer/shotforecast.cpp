@@ -21,7 +21,7 @@ void ShotForecast::prepare(const ShotStart& start, ref<VpolyTerrain> ground) {
 // The private ball starts as the game's will: the contact of the last shot
 // carries over, and the launch is the game's own. The game's ball is only
 // read, never shared, so that this may run on any thread.
-void ShotForecast::launch(int club, int aim, int power) {
+void ShotForecast::launch(int club, int aim, int power, int curve) {
     Vphob& b = *m_ball;
     const Vphob& game = *m_game.m_phob;
     b.m_restitution = game.m_restitution;
@@ -39,6 +39,7 @@ void ShotForecast::launch(int club, int aim, int power) {
 
     Ground lie = m_ground->groundAt(m_start.m_x, m_start.m_z);
     Golf::launchVelocity(club, power, aim, b.m_velocity, ShotRules::distanceKept(m_start.m_ruleSet, lie, club));
+    ShotRules::curveLaunch(b, curve);
 
     m_rules->m_lastDist = m_start.m_lastDist;
     m_rules->start(m_start.m_x, m_start.m_z);
@@ -85,7 +86,7 @@ ShotResult ShotForecast::result(ShotResult::Kind kind) const {
     return r;
 }
 
-ShotResult ShotForecast::predict(int club, int aim, int power) {
-    launch(club, aim, power);
+ShotResult ShotForecast::predict(int club, int aim, int power, int curve) {
+    launch(club, aim, power, curve);
     return fly(club == ShotRules::kPutter);
 }

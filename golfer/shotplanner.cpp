@@ -64,7 +64,23 @@ void ShotPlanner::look() {
     m_evaluated.clear();
 }
 
-ShotResult ShotPlanner::predict(int club, int aim, int power) { return m_forecasts.front()->predict(club, aim, power); }
+ShotResult ShotPlanner::predict(int club, int aim, int power, int curve) {
+    return m_forecasts.front()->predict(club, aim, power, curve);
+}
+
+int ShotPlanner::backStop(int club, int power, int backAt, int late) {
+    int step = ShotRules::meterStep(club, ShotRules::kFrameMs);
+    int nearest = std::max(0, (ShotRules::backFrom(power) - backAt + step / 2) / step);
+    int steps = std::clamp(nearest + late, 0, ShotRules::backSteps(club, power));
+    return ShotRules::backReading(club, power, steps);
+}
+
+// No curve where the meter has no second stop.
+int ShotPlanner::curveOf(const Shot& s, int late) const {
+    if (!ShotRules::hasSecondStop(m_start.m_ruleSet)) return 0;
+    int power = ShotRules::meterReading(s.m_club, s.m_steps);
+    return ShotRules::curveAngle(backStop(s.m_club, power, s.m_backAt, late));
+}
 
 // Strokes a decent player needs to hole out from a point.
 double ShotPlanner::strokesFrom(int x, int z) const {
@@ -82,19 +98,26 @@ double ShotPlanner::costOf(const ShotResult& r) const {
     }
 }
 
-int64_t ShotPlanner::keyOf(int club, int keys, int steps) {
-    return (int64_t(club) << 40) | (int64_t(keys & 0xFFFFF) << 20) | (steps & 0xFFFFF);
+int64_t ShotPlanner::keyOf(int club, int keys, int steps, int curve) {
+    return (int64_t(club) << 56) | (int64_t(keys & 0xFFFF) << 40) | (int64_t(steps & 0xFFFF) << 24) | (curve & 0xFFFFFF);
 }
 
-Shot ShotPlanner::evaluate(int club, int keys, int steps) {
-    int64_t key = keyOf(club, keys, steps);
-    auto known = m_evaluated.find(key);
-    if (known != m_evaluated.end()) return known->second;
+// Shots that curve alike end alike, wherever the bar was meant to stop.
+Shot ShotPlanner::evaluate(int club, int keys, int steps, int backAt, int late) {
     Shot s;
     s.m_club = club;
     s.m_aimKeys = keys;
     s.m_steps = steps;
-    s.m_result = predict(club, m_aim + keys * kAimKey, ShotRules::meterReading(club, steps));
+    s.m_backAt = backAt;
+    int curve = curveOf(s, late);
+    int64_t key = keyOf(club, keys, steps, curve);
+    auto known = m_evaluated.find(key);
+    if (known != m_evaluated.end()) {
+        s.m_result = known->second.m_result;
+        s.m_cost = known->second.m_cost;
+        return s;
+    }
+    s.m_result = predict(club, m_aim + keys * kAimKey, ShotRules::meterReading(club, steps), curve);
     s.m_cost = costOf(s.m_result);
     m_evaluated.emplace(key, s);
     return s;
@@ -105,24 +128,31 @@ Shot ShotPlanner::evaluate(int club, int keys, int steps) {
 void ShotPlanner::evaluateAll(const std::vector<Shot>& shots) {
     std::vector<Shot> todo;
     std::unordered_map<int64_t, bool> listed;
+    std::vector<int> curves;
     for (const Shot& s : shots) {
-        int64_t key = keyOf(s.m_club, s.m_aimKeys, s.m_steps);
-        if (!m_evaluated.count(key) && listed.emplace(key, true).second) todo.push_back(s);
+        int curve = curveOf(s);
+        int64_t key = keyOf(s.m_club, s.m_aimKeys, s.m_steps, curve);
+        if (!m_evaluated.count(key) && listed.emplace(key, true).second) {
+            todo.push_back(s);
+            curves.push_back(curve);
+        }
     }
     std::atomic<size_t> next = 0;
     auto work = [&](ShotForecast& forecast) {
         for (size_t i = next++; i < todo.size(); i = next++) {
             Shot& s = todo[i];
-            s.m_result = forecast.predict(s.m_club, m_aim + s.m_aimKeys * kAimKey, ShotRules::meterReading(s.m_club, s.m_steps));
+            s.m_result = forecast.predict(s.m_club, m_aim + s.m_aimKeys * kAimKey,
+                                          ShotRules::meterReading(s.m_club, s.m_steps), curves[i]);
         }
     };
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < m_forecasts.size() && t < todo.size(); t++) helpers.emplace_back(work, std::ref(*m_forecasts[t]));
     work(*m_forecasts.front());
     for (std::thread& h : helpers) h.join();
-    for (Shot& s : todo) {
+    for (size_t i = 0; i < todo.size(); i++) {
+        Shot& s = todo[i];
         s.m_cost = costOf(s.m_result);
-        m_evaluated.emplace(keyOf(s.m_club, s.m_aimKeys, s.m_steps), s);
+        m_evaluated.emplace(keyOf(s.m_club, s.m_aimKeys, s.m_steps, curves[i]), s);
     }
 }
 
@@ -158,46 +188,47 @@ std::vector<int> ShotPlanner::aimCentres() const {
     return centres;
 }
 
-// The cost over the player's spread of shots: the meter's error and the
-// line's are taken one at a time, each in place of the shot as planned. No
-// shot costs less than nothing, so the sum only grows after its first term,
-// and once it reaches `enough` it is returned as it stands.
+// The cost over the player's spread of shots: every meter error with every
+// misread line and, where the meter has one, every error of the second stop,
+// each at its chance; once the sum reaches `enough` it is returned as it
+// stands. Taken one at a time, the errors' chances of moving the shot add up
+// past one, and a plan that misses but that each error alone would mend came
+// out cheaper than a sure one.
 double ShotPlanner::expectedCost(const Shot& s, const HandSpread& spread, double enough) {
+    static const std::vector<ErrorChance> kNoSecondStop = {ErrorChance{0, 1.0}};
+    const std::vector<ErrorChance>& backs = ShotRules::hasSecondStop(m_start.m_ruleSet) ? spread.m_frames : kNoSecondStop;
     int full = ShotRules::fullSteps(s.m_club);
-    auto stepsWith = [&](const ErrorChance& e) { return std::clamp(s.m_steps + e.m_by, 1, full); };
-    double moved = 0;
-    for (const ErrorChance& e : spread.m_frames) {
-        if (stepsWith(e) != s.m_steps) moved += e.m_chance;
-    }
-    for (const ErrorChance& e : spread.m_keys) {
-        if (e.m_by != 0) moved += e.m_chance;
-    }
-    double cost = s.m_cost * (1 - moved);
-    for (const ErrorChance& e : spread.m_frames) {
-        int steps = stepsWith(e);
-        if (steps == s.m_steps) continue;
-        cost += e.m_chance * evaluate(s.m_club, s.m_aimKeys, steps).m_cost;
-        if (cost >= enough) return cost;
-    }
-    for (const ErrorChance& e : spread.m_keys) {
-        if (e.m_by == 0) continue;
-        cost += e.m_chance * evaluate(s.m_club, s.m_aimKeys + e.m_by, s.m_steps).m_cost;
-        if (cost >= enough) return cost;
+    double cost = 0;
+    for (const ErrorChance& f : spread.m_frames) {
+        int steps = std::clamp(s.m_steps + f.m_by, 1, full);
+        for (const ErrorChance& k : spread.m_keys) {
+            for (const ErrorChance& b : backs) {
+                double chance = f.m_chance * k.m_chance * b.m_chance;
+                cost += chance * evaluate(s.m_club, s.m_aimKeys + k.m_by, steps, s.m_backAt, b.m_by).m_cost;
+                if (cost >= enough) return cost;
+            }
+        }
     }
     return cost;
 }
 
-// Small moves of aim and meter while they lower the expected cost.
+// Small moves of aim, meter and, where the meter has one, of the second
+// stop (a frame earlier or later) while they lower the expected cost.
 Shot ShotPlanner::refine(Shot best, const HandSpread& spread) {
-    const int moves[][2] = {{1, 0}, {-1, 0}, {0, 4}, {0, -4}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    const int moves[][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 4, 0},  {0, -4, 0}, {0, 1, 0}, {0, -1, 0},
+                            {1, 1, 0},  {-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {0, 0, 1}, {0, 0, -1}};
     int full = ShotRules::fullSteps(best.m_club);
+    int backStep = ShotRules::meterStep(best.m_club, ShotRules::kFrameMs);
+    bool secondStop = ShotRules::hasSecondStop(m_start.m_ruleSet);
     best.m_cost = expectedCost(best, spread);
     for (int round = 0; round < 40 && best.m_cost > 0; round++) {
         bool better = false;
         for (const auto& m : moves) {
             int steps = best.m_steps + m[1];
-            if (steps < 1 || steps > full) continue;
-            Shot s = evaluate(best.m_club, best.m_aimKeys + m[0], steps);
+            int backAt = best.m_backAt - m[2] * backStep;
+            if (steps < 1 || steps > full || (m[2] != 0 && !secondStop)) continue;
+            if (backAt < ShotRules::kPastStart || backAt > ShotRules::backFrom(ShotRules::meterReading(best.m_club, steps))) continue;
+            Shot s = evaluate(best.m_club, best.m_aimKeys + m[0], steps, backAt);
             s.m_cost = expectedCost(s, spread, best.m_cost - 1e-9);
             if (s.m_cost < best.m_cost - 1e-9) {
                 best = s;
@@ -224,7 +255,7 @@ Shot ShotPlanner::plan(const HandSpread& fullSwing, const HandSpread& putt) {
         int powerStride = putter ? 4 : std::max(full / 10, 1);
         for (int centre : aimCentres()) {
             for (int k = centre - aimSpread; k <= centre + aimSpread; k += aimStride) {
-                for (int n = powerStride; n <= full; n += powerStride) tried.push_back(Shot{club, k, n, 0, {}});
+                for (int n = powerStride; n <= full; n += powerStride) tried.push_back(Shot{club, k, n, ShotRules::kMark, 0, {}});
             }
         }
     }

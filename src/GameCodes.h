@@ -19,6 +19,7 @@ enum Code : int {
     Meter = 11,          // the swing meter fills
     FullSwing = 12,      // the golfer swings a club
     Putt = 13,           // the golfer putts
+    Accuracy = 14,       // the meter's bar runs back to the second stop (Championship)
 };
 }
 
@@ -115,6 +116,7 @@ constexpr int BallShadow = 31;
 // The golfers: the first picture of each golfer's frames.
 constexpr int Male = 32;
 constexpr int Female = 55;
+constexpr int LandingMark = 78;  // where the shot would come down
 }  // namespace Picture
 
 // A golfer's frames, counted from the golfer's first picture.

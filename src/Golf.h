@@ -8,13 +8,16 @@
 #include <atomic>
 #include <functional>
 
+#include "BestNames.h"
 #include "ExtraPrefs.h"
 #include "GameCodes.h"
+#include "Match.h"
 #include "Viewport.h"
 
 class ShotPreview;
 class ShotRules;
 class Vector;
+class Vfont;
 class Vilib;
 class Vmenu;
 class Vphob;
@@ -23,6 +26,7 @@ class Vpolyn;
 class Vswf;
 class Vterrain;
 class Vtext;
+class Woods;
 
 class Golf : public Viewport {
 public:
@@ -45,6 +49,8 @@ public:
     virtual void forceSet();
     virtual void g(int image);
     virtual void help();
+    // The Help text's width (pixels) on a screen of this width in this font.
+    static int helpWidth(int screenWidth, Vfont& font);
     virtual void holeViewChange();
     virtual void holeViewChange(int x, int z);
     virtual void keyOverhead();
@@ -82,6 +88,10 @@ public:
     int mapMarkScale(int scale) const;
     void showAimLine();
     void hideAimLine();
+    // The full shot of the chosen club along the aim, flown with no wind.
+    ShotPreview& previewShot();
+    void showLandingMark();
+    void hideLandingMark();
     virtual void perspectiveSwitch();
     virtual int prefRead(int offset);
     // The stored record into m_prefs, checked, and the settings it holds.
@@ -100,6 +110,8 @@ public:
     virtual void spriteTerrainf(ref<Vsprite> s, int image, int x, int z, int size, int minScale);
     virtual void terrainInit(ref<String> name);
     virtual void topInsert();
+    // The round of m_roundScore into the best rounds with a player's name.
+    void topInsertNamed(const std::string& name);
     virtual void topShow();
     virtual void wind();
 
@@ -118,6 +130,9 @@ public:
 
     // Starts course (0..2) and hole (0..17) at once, without the menus.
     void startAt(int course, int hole);
+    // Starts a match at once on course (0..2): count players (2 to 4), each
+    // played as controls says.
+    void startMatchAt(int course, int count, const Match::Control* controls);
     // Plays by these rules (ShotRules::RuleSet) whatever New Game says; -1: as it says.
     void playByRules(int rules) { m_startRules = rules; }
 
@@ -175,6 +190,15 @@ public:
     ref<ShotPreview> m_shotPreview;
     ref<Vsprite> m_meterFrame;
     ref<Vsprite> m_meterBar;
+    // Under Championship: the meter's mark, window and stretch past the
+    // start, the line where the power was stopped, and the bar's reading on
+    // its way back (percent in 16.16).
+    ref<Vsprite> m_meterBack;
+    ref<Vsprite> m_powerLine;
+    int m_backReading = 0;
+    // The shot's curve from the second stop (angle units, negative to the left), and its kind.
+    int m_curve = 0;
+    ShotRules::Curve m_curveKind = ShotRules::Curve::Straight;
     ref<Vtext> m_clubLabel;
     ref<Vtext> m_windLabel;
     ref<Vpolyn> m_windArrow;
@@ -184,9 +208,11 @@ public:
     ref<Vswf> m_mapReader;
     ref<String> m_terrainName;
     ref<VpolyTerrain> m_terrain;
+    ref<Woods> m_woods;  // the trees of the loaded map
     ref<Vsprite> m_map;
     ref<Vterrain> m_perspective;
     ref<Vsprite> m_aimMarker;
+    ref<Vsprite> m_landingMark;  // behind the ball: where the shot comes down
     ref<Vsprite> m_cup;
     ref<Vtext> m_holeLabel;
     ref<Vtext> m_parLabel;
@@ -230,6 +256,8 @@ public:
     GameView* m_hostView = nullptr;
     // The second record: volumes, the window and the keys.
     ExtraPrefs m_extraPrefs;
+    // The names of the best rounds' players, beside the 40-byte table.
+    BestNames m_bestNames;
 
     // Menus and screens.
     ref<Vmenu> m_mainMenu;
@@ -247,6 +275,23 @@ public:
     // Only a round played from hole 1 on enters the best rounds.
     bool m_roundFromFirstHole = true;
     int m_buttonSize = 0;
+    // Buttons and pictures of the menus and panels: 32768, half as large
+    // again (49152) on a large screen.
+    int m_hudScale = 32768;
+    // The file of the font of the menus and panels: the one for the
+    // screen's size class.
+    const char* m_screenFontName = nullptr;
+    // The About panel holds the credits shown after the title screen too.
+    bool m_lateCredits = false;
+
+    // Two to four players in turn (none: one player, as ever).
+    Match m_match;
+    // The balls of the players whose turn it is not: on the ground, a tag of
+    // the player's colour over each, and on the map.
+    ref<Vsprite> m_otherBalls[Match::kMostPlayers];
+    ref<Vsprite> m_otherTags[Match::kMostPlayers];
+    ref<Vsprite> m_otherMapBalls[Match::kMostPlayers];
+    static const int m_playerColors[Match::kMostPlayers];
 
 private:
     // Main loop.
@@ -262,14 +307,21 @@ private:
     // Hole set-up.
     void createHoleObjects(const int* coords);
     void placeScenery();
+    void scatterWoods(ref<String> name);
+    void plantWoods();
     // The shot.
     void startSwing();
     void spoilSwing();
+    void swingNow();
+    void startRunningBack();
+    void accuracySet();
+    void showMeterBar(int reading, int color);
     void updateTrail(int x, int y, int z, int groundY);
     void holed();
     void outOfBounds();
     void inWater();
     void windArrow();
+    int windArrowSide() const;
     void startTurn(char held, int step);
     void turnWhileHeld();
     // The message after a shot.
@@ -280,6 +332,7 @@ private:
     void noteRest();
     ref<String> lieName(int x, int z);
     // The information panel's texts.
+    void showScore(ref<String> lead, int against, int strokes);
     void showStrokes();
     void showWind();
     // Views.
@@ -293,6 +346,36 @@ private:
     void firstButtonIcon(ref<Vmenu> menu, int picture);
     void addKeyCap(ref<Vsprite> slot, char key, bool outside, int offset);
     void raiseCamera(int dy);
+    // The match.
+    void matchHoleStart();
+    // Back to one player; the stored match is kept for later or ended.
+    void leaveMatch(bool keepStored);
+    // The players' menus (golf_players.cpp).
+    ref<String> playersLabel();
+    void addPlayersEntry(ref<Vmenu> menu);
+    static bool isPlayersKey(char k);
+    void switchPlayers(ref<Vmenu> menu);
+    bool menuPlayers();
+    ref<String> playerLine(int i);
+    void menuPlayer(int i);
+    void typeName(ref<Vmenu> menu, ref<Vtext> entry, std::string& name);
+    void beginMatch(int course);
+    void passTurn();
+    void keepTurn();
+    void takeTurn(int player);
+    void matchHoled();
+    void matchScoreCard();
+    void nextMatch();
+    void makeOtherBalls();
+    void placeOtherBalls();
+    void placeBallTags();
+    void showMatchStrokes();
+    ref<String> turnNote();
+    void loadStoredMatch();
+    void saveMatch();
+    void buildMatchCard(int hole, bool final);
+    void matchCardScreen();
+    void addWinners();
     // Scoring and the stored record.
     void scoreCard0(ref<String> title);
     void setRoundLine(int holes, int score);
@@ -300,8 +383,11 @@ private:
     ref<Vsprite> cardNine(int first, int played, int marked);
     void buildCard(ref<String> title, int played, int marked);
     bool turnCardPage(char k);
-    void showOtherNine();
+    void relayHoleCard();
     void roundCardScreen();
+    ref<Vsprite> bestRoundsPanel();
+    int bestKey(int i);
+    std::string bestCourseCell(int i);
     int bestDay(int i);
     static int today();
     void loadStoredRound();
@@ -334,9 +420,12 @@ private:
     int courseYards(int course);
     void leaveMainMenu();
     void keepSelectedOnScreen(ref<Vmenu> menu);
+    void keepSelectedWithin(ref<Vmenu> menu, int top, int bottom);
+    void keepSelectedAbovePanel(ref<Vmenu> menu);
     void about();
     void addCredits(const char* const* lines);
-    ref<Vsprite> mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small);
+    int buttonScale(ref<Vsprite> entries, int picture);
+    ref<Vsprite> mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small, int scale);
     // Settings.
     void settings();
     void settingsLoop(ref<Vmenu> (Golf::*make)(), bool (Golf::*choose)(ref<Vmenu>, char, char));
@@ -356,13 +445,42 @@ private:
     void makeCard();
     void makeInfoPanel();
     void makeMeter();
+    void makeSecondStop();
     void makeAboutPanel();
+    ref<Vmenu> makeClubMenu();
+    // A new size class: the menus and panels made again in its buttons and font.
+    bool sizeClassChanges(int w, int h) const;
+    void takeSizeClass();
+    void restyle();
+    void remakeControlMenus();
+    void remakeInfoPanel();
+    void remakeClubMenu();
+    void remakeMainMenu(int selectKey);
+    void remakeAboutPanel();
+    void remakeShotNote();
+    void restyleListMenu(ref<Vmenu> menu, const int* hole);
+    void fitListMenu(ref<Vmenu> menu, const int* hole);
+    static bool inScreenFont(ref<Vmenu> menu);
+    void widenPanelForScore();
+    void relayMatchCard();
 
     int m_startCourse = -1;
     int m_startHole = 0;
     // The rules the host asks for (ShotRules::RuleSet), over the player's choice; -1: none.
     int m_startRules = -1;
     int m_arrowAngle = -1;
+    // The match waits to hand the turn on once the shot has ended; the last
+    // shot went in; a stored match is set up as it was, not from the tee.
+    bool m_turnPending = false;
+    bool m_ballHoled = false;
+    bool m_matchResumed = false;
+    int m_startPlayers = 0;
+    // The panel's width for one player; a match's names may widen it.
+    int m_soloPanelWidth = 0;
+    // The players New Game sets up; one is no match.
+    int m_setupCount = 1;
+    Match::Player m_setup[Match::kMostPlayers];
+    Match::Control m_startControls[Match::kMostPlayers] = {};
     // The club of the shot in flight, and whether its meter ran full.
     int m_clubOfShot = 0;
     bool m_mishit = false;

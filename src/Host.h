@@ -83,4 +83,8 @@ struct StartSettings {
     int m_hole = 0;
     // The rules to play by (ShotRules::RuleSet); -1: the ones chosen in New Game.
     int m_rules = -1;
+    // With m_course: a match of this many players (1: none), each played as
+    // its Match::Control says (0 a person).
+    int m_players = 1;
+    int m_controls[4] = {};
 };

@@ -40,6 +40,37 @@ public:
     // Frames of kFrameMs that fill the meter to the top.
     static int fullSteps(int club);
 
+    // The meter's second stop, under Championship: after the power stop the
+    // bar runs back at the same pace from where it stopped (from the top of
+    // the window round the mark at least, so that a short putt can be stopped
+    // on it too), past the start and down to kPastStart, where it stops by itself.
+    static constexpr int kMark = 5 << 16;
+    static constexpr int kWindow = 5 << 16;
+    static constexpr int kPastStart = -(5 << 16);
+    static bool hasSecondStop(RuleSet rules) { return rules == RuleSet::Championship; }
+    // Where the bar starts running back after a power stop at power.
+    static int backFrom(int power);
+    // The bar one frame of frameMs after it read reading; it stops at kPastStart.
+    static int meterBackAfterFrame(int club, int reading, int frameMs);
+    // The bar after steps frames of kFrameMs from a power stop at power.
+    static int backReading(int club, int power, int steps);
+    // Frames of kFrameMs from a power stop at power until the bar stops by itself.
+    static int backSteps(int club, int power);
+
+    // How a shot stopped at reading curves: on the mark straight, above it
+    // (early) a draw to the left, below it a fade to the right, by up to
+    // kMostCurve; past the start a hard slice.
+    enum class Curve { Straight, Draw, Fade, Slice };
+    static constexpr int kMostCurve = 728;   // 8 degrees
+    static constexpr int kHardCurve = 1820;  // 20 degrees
+    static Curve curveKind(int reading);
+    // Angle units (32768 a turn) the shot turns by, negative to the left.
+    static int curveAngle(int reading);
+    // A ball just launched curves by angle: a flying ball turns gradually in
+    // the air until it first comes down, so that it lands about angle off its
+    // line; a putt, rolling from the start, leaves on a line a quarter of angle off.
+    static void curveLaunch(Vphob& ball, int angle);
+
     // The share of a landing's speed into the ground that comes back (17.15).
     static int restitution(RuleSet rules, Ground g);
     // The share of the club's distance (percent) a shot from the lie keeps.

@@ -41,6 +41,10 @@ public:
     // Fields the host's interface thread writes or reads are atomic.
     std::atomic<int> m_keyDown[2] = {};
     std::atomic<char> m_keyQueue[10] = {};
+    // Where each queued Touch was, handed back with it by keyGet: a finger
+    // that comes or goes before the game takes a tap cannot move that tap.
+    std::atomic<int> m_keyQueueX[10] = {};
+    std::atomic<int> m_keyQueueY[10] = {};
     std::atomic<int> m_keyHead = 0;
     std::atomic<int> m_keyTail = 0;
     std::atomic<int> m_touchX = 0;

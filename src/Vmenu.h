@@ -19,6 +19,8 @@ public:
     virtual ref<Vtext> add(ref<String> text, int key);
     virtual ref<Vtext> addIcon(ref<String> text, int image);
     virtual void addSprite(ref<Vsprite> entry);
+    // An entry 3 pixels under the last, with 3 pixels under it.
+    void addSpaced(ref<Vsprite> entry);
     virtual void addTouch(int key, int image);
     virtual void deselect();
     virtual ref<Vsprite> getSelected();
@@ -38,6 +40,8 @@ public:
     int m_dimAlpha = 16384;
     ref<Vsprite> m_selected;
     int m_buttonSize = 0;
+    // The scale of a touch button's icon (16.16): larger buttons, larger icons.
+    int m_iconScale = 32768;
 
     static bool m_mouse;
     static int m_colorDefault;

@@ -46,6 +46,9 @@ public:
     ref<Vector> m_scratch2;
     ref<Vector> m_velocity;
     ref<Vector> m_wind;
+    // The sideways turn of a curving shot, radians a second (positive to the
+    // right), until the ball first comes down.
+    int m_spin = 0;
 
 private:
     void subStep(int d);

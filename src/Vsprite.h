@@ -125,6 +125,8 @@ public:
     int m_wy = 0;
     int m_wz = 0;
     int m_hidden = 0;
+    // In a perspective view: not drawn nearer the camera than this (17.15).
+    int m_nearest = 0;
 
     // Margin of the vertical layout operations, in pixels.
     static int m_inset;

@@ -13,6 +13,7 @@
 #include "Vterrain.h"
 #include "Vtext.h"
 #include "Vector.h"
+#include "Woods.h"
 
 const char* const Golf::m_courseNames[3] = {"Brambleton Classic", "Dedadu Dodir", "Ruzivavu Zuvid"};
 
@@ -74,8 +75,9 @@ Golf::Golf()
 // point back at them: take those trees apart so that they are freed too.
 Golf::~Golf() {
     ref<Vsprite> trees[] = {m_mainMenu, m_perspectiveMenu, m_overheadMenu, m_clubMenu, m_card,
-                            m_infoPanel, m_meterFrame, m_aboutPanel, m_perspective, m_map, m_notice, m_shotNote,
-                            m_coursePanel, m_aimLine};
+                            m_infoPanel, m_meterFrame, m_meterBack, m_aboutPanel, m_perspective, m_map, m_notice, m_shotNote,
+                            m_coursePanel, m_aimLine, m_otherTags[0], m_otherTags[1], m_otherTags[2],
+                            m_otherTags[3]};
     for (ref<Vsprite>& tree : trees) {
         if (tree) tree->removeAllStar();
     }
@@ -117,6 +119,10 @@ void Golf::run() {
             m_hole = m_startHole;
             m_roundFromFirstHole = m_startHole == 0;
             m_canResume = true;
+            if (m_startPlayers >= 2) {
+                m_match.begin(m_startPlayers, m_course);
+                for (int i = 0; i < m_match.count(); i++) m_match.player(i).control = m_startControls[i];
+            }
             m_state = GameState::HoleStart;
         }
     }
@@ -142,10 +148,13 @@ void Golf::stateStep() {
         case GameState::MainMenu: menuMain(); break;
         case GameState::Scorecard: holeDoneStep(); break;
         case GameState::Meter: forceSet(); break;
+        case GameState::Accuracy: accuracySet(); break;
         case GameState::FullSwing: fullSwing(); break;
         case GameState::Putt: putt(); break;
         default: break;
     }
+    // In a match the next player takes over as soon as a shot has ended.
+    if (m_turnPending && m_state == GameState::Aiming) passTurn();
 }
 
 void Golf::flightPerspectiveStep() {
@@ -158,7 +167,7 @@ void Golf::flightPerspectiveStep() {
     }
     if (ballMove() == 0 && m_state != GameState::Scorecard) {
         holeViewChange();
-        noteRest();
+        if (!m_ballHoled) noteRest();
         wipeLeftToRight();
         // The controls come back with the next shot, not with the next key.
         if (!m_perspectiveMenu->isLinked()) showPerspectiveControls();
@@ -169,7 +178,7 @@ void Golf::flightOverheadStep() {
     if (ballMove() == 0) {
         if (m_state == GameState::Scorecard) return;
         holeViewChange();
-        noteRest();
+        if (!m_ballHoled) noteRest();
         m_perspective->renderTerrain();
         m_state = GameState::Aiming;
         perspectiveSwitch();
@@ -193,7 +202,7 @@ void Golf::waterStep() {
 void Golf::holeDoneStep() {
     char k = keyGet();
     if (turnCardPage(k)) {
-        showOtherNine();
+        relayHoleCard();
         return;
     }
     if (k == Key::None || (k >= Key::Left && k <= Key::Down)) return;
@@ -201,6 +210,7 @@ void Golf::holeDoneStep() {
     if (m_hole == 0) {
         topShow();
         m_course = m_course == 2 ? 0 : m_course + 1;
+        if (m_match.isOn()) nextMatch();
     } else if (m_map) {
         m_map->off();
     }

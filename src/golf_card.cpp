@@ -83,6 +83,14 @@ void formatDay(char* out, int size, int day) {
 
 }  // namespace
 
+// A best round's course, and the player's name where a match's round it was.
+std::string Golf::bestCourseCell(int i) {
+    int total = prefRead(kBestAt + 4 * i), course = prefRead(kBestAt + 4 * i + 2);
+    if (total == 0) return "";
+    std::string player = m_bestNames.nameOf(i, bestKey(i));
+    return std::string(m_courseNames[course]) + (player.empty() ? "" : ", " + player);
+}
+
 int Golf::today() {
     int64_t days = (static_cast<int64_t>(std::time(nullptr)) - kEpoch2000) / kSecondsPerDay;
     return days > 0 && days < 65536 ? static_cast<int>(days) : ExtraPrefs::kUnknown;
@@ -193,8 +201,8 @@ bool Golf::turnCardPage(char k) {
 }
 
 // The scorecard after a hole (the round's counts have moved on to the next
-// hole), turned to the other nine.
-void Golf::showOtherNine() {
+// hole) laid out again: turned to the other nine, or for a new screen size.
+void Golf::relayHoleCard() {
     ref<String> title = m_cardTitle->toString(), hole = m_cardHole->toString(), round = m_cardRound->toString();
     int strokes = m_cardStrokes->getNumber(), score = m_cardScore->getNumber();
     int played = m_hole == 0 ? ExtraPrefs::kHoles : m_hole;
@@ -236,42 +244,13 @@ void Golf::roundCardScreen() {
 // course and date; where that is wider than the screen, the course goes on
 // a line of its own under the others.
 void Golf::topShow() {
-    const char* widestCourse = m_courseNames[0];
-    for (const char* name : m_courseNames) {
-        if (textWidth(name) > textWidth(widestCourse)) widestCourse = name;
-    }
-    const char* heads[] = {"", "Score", "", "Date", "Course"};
-    const char* samples[] = {"7.", "+000", "(000)", "2000-00-00", widestCourse};
-    Columns wide(heads, samples, 5), narrow(heads, samples, 4);
-    bool oneLine = wide.width() + 2 * Vsprite::m_inset <= m_width - 4;
-    const Columns& columns = oneLine ? wide : narrow;
-    wide.leftAligned |= 1u << 4;
-    ref<Vsprite> panel = new Vsprite(0, 0, 0, 0, kCardColor);
-    ref<Vtext> title = panel->addBs(String::intern("Best Rounds"));
-    panel->addBottom(tableRow(heads, columns, 0));
-    for (int i = 0; i < ExtraPrefs::kBestRounds; i++) {
-        int total = prefRead(kBestAt + 4 * i), course = prefRead(kBestAt + 4 * i + 2);
-        char rank[12], score[12] = "--", strokes[12] = "", date[40] = "";
-        snprintf(rank, sizeof rank, "%d.", i + 1);
-        if (total != 0) {
-            formatSigned(score, sizeof score, total - coursePar());
-            snprintf(strokes, sizeof strokes, "(%d)", total);
-            formatDay(date, sizeof date, bestDay(i));
-        }
-        const char* name = total != 0 ? m_courseNames[course] : "";
-        const char* cells[] = {rank, score, strokes, date, name};
-        panel->addBottom(tableRow(cells, columns, 0));
-        if (!oneLine && total != 0) {
-            ref<Vsprite> line = panel->addBs(String::intern(name));
-            line->addXy(columns.lefts[1] * 32768, 0);
-        }
-    }
-    panel->setWidthHeight(panel->getWidth(), panel->getHeight() + Vsprite::m_inset);
-    title->setXyi((panel->getWidth() - title->getWidth()) >> 1, 0);
+    ref<Vsprite> panel = bestRoundsPanel();
     addCenter(panel);
     while (isRunning()) {
         if (screenResize()) {
             panel->off();
+            panel->removeAllStar();
+            panel = bestRoundsPanel();
             addCenter(panel);
         }
         char k = keyGet();
@@ -281,4 +260,45 @@ void Golf::topShow() {
     }
     panel->off();
     panel->removeAllStar();
+}
+
+ref<Vsprite> Golf::bestRoundsPanel() {
+    std::string widestCourse = m_courseNames[0];
+    for (const char* name : m_courseNames) {
+        if (textWidth(name) > textWidth(widestCourse.c_str())) widestCourse = name;
+    }
+    std::string courseCells[ExtraPrefs::kBestRounds];
+    for (int i = 0; i < ExtraPrefs::kBestRounds; i++) {
+        courseCells[i] = bestCourseCell(i);
+        if (textWidth(courseCells[i].c_str()) > textWidth(widestCourse.c_str())) widestCourse = courseCells[i];
+    }
+    const char* heads[] = {"", "Score", "", "Date", "Course"};
+    const char* samples[] = {"7.", "+000", "(000)", "2000-00-00", widestCourse.c_str()};
+    Columns wide(heads, samples, 5), narrow(heads, samples, 4);
+    bool oneLine = wide.width() + 2 * Vsprite::m_inset <= m_width - 4;
+    const Columns& columns = oneLine ? wide : narrow;
+    wide.leftAligned |= 1u << 4;
+    ref<Vsprite> panel = new Vsprite(0, 0, 0, 0, kCardColor);
+    ref<Vtext> title = panel->addBs(String::intern("Best Rounds"));
+    panel->addBottom(tableRow(heads, columns, 0));
+    for (int i = 0; i < ExtraPrefs::kBestRounds; i++) {
+        int total = prefRead(kBestAt + 4 * i);
+        char rank[12], score[12] = "--", strokes[12] = "", date[40] = "";
+        snprintf(rank, sizeof rank, "%d.", i + 1);
+        if (total != 0) {
+            formatSigned(score, sizeof score, total - coursePar());
+            snprintf(strokes, sizeof strokes, "(%d)", total);
+            formatDay(date, sizeof date, bestDay(i));
+        }
+        const char* name = courseCells[i].c_str();
+        const char* cells[] = {rank, score, strokes, date, name};
+        panel->addBottom(tableRow(cells, columns, 0));
+        if (!oneLine && total != 0) {
+            ref<Vsprite> line = panel->addBs(String::intern(name));
+            line->addXy(columns.lefts[1] * 32768, 0);
+        }
+    }
+    panel->setWidthHeight(panel->getWidth(), panel->getHeight() + Vsprite::m_inset);
+    title->setXyi((panel->getWidth() - title->getWidth()) >> 1, 0);
+    return panel;
 }

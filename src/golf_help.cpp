@@ -2,6 +2,8 @@
 // the arrows, the page keys or a finger.
 #include "Golf.h"
 
+#include <algorithm>
+
 #include "Vfont.h"
 #include "Vilib.h"
 #include "Vmenu.h"
@@ -10,6 +12,8 @@
 namespace {
 
 const int kTeal = static_cast<int>(0x80008080);
+const int kHelpMeasure = 64;  // letters of a line at most
+const int kIconColumn = 40;   // pixels: room for the close icon and the arrows
 
 void showIf(ref<Vsprite> parent, ref<Vsprite> s, bool shown) {
     if (shown && !s->isLinked()) parent->add(s);
@@ -35,10 +39,18 @@ char touchedIcon(int tx, int ty, int ax, ref<Vsprite> close, ref<Vsprite> up, re
 
 }  // namespace
 
+// The text's width on a screen: all of a narrow screen; on a wider one what
+// the icon column leaves, up to a measure of about 64 letters a line.
+int Golf::helpWidth(int screenWidth, Vfont& font) {
+    if (screenWidth <= 227) return screenWidth - 12;
+    int measure = font.stringWidth(String::intern("abcdefghijklmnopqrstuvwxyz")) * kHelpMeasure / 26;
+    return std::max(228, std::min(measure, screenWidth - 12 - 2 * kIconColumn));
+}
+
 void Golf::help() {
     m_dragY = 0;
     m_mainMenu->off();
-    int w = m_width <= 227 ? m_width - 12 : 228;
+    int w = helpWidth(m_width, *Vtext::m_fontDefault);
     int left = (m_width - (w + 12)) / 2;
     ref<Vsprite> close = icon(m_images, Picture::IconClose, 0, 6);
     // The icon column, 12 pixels inside the box's right edge; on a narrow

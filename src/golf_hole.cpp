@@ -11,6 +11,7 @@
 #include "Vswf.h"
 #include "Vterrain.h"
 #include "Vtext.h"
+#include "Woods.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ const Scenery kScenery[3][2] = {
 const int kCameraBack = 371348;  // 11.33 yards behind the ball
 const int kMapBallMark = 40960;  // the ball on the map: at least 9 pixels
 const int kMapFlagMark = 8192;   // the flag on the map: at least 18 pixels
+// Where the shot comes down, seen from behind: a ring 6 yards across, 24 to
+// 48 pixels wide (the view draws the world the same size on every screen),
+// so that a short putt's does not cover the green.
+const int kLandingMark = 98298;
+const int kLandingMarkLeast = 32768;
+const int kLandingMarkMost = 65536;
 
 }  // namespace
 
@@ -71,11 +78,13 @@ void Golf::holeInit0() {
     }
     add(m_perspective);
     const int* row = m_holeCoords[m_course * 18 + m_hole];
+    plantWoods();
     createHoleObjects(row);
     m_shotRules->setCup(m_cup->getWx(), m_cup->getWy(), m_cup->getWz());
     m_terrain->setBounces(m_shotRules->m_ruleSet);
     holeViewChange(row[4] * 32768, row[5] * 32768);
     placeScenery();
+    if (m_match.isOn()) matchHoleStart();
 }
 
 // The map file that holds a hole of a course.
@@ -93,6 +102,9 @@ void Golf::createHoleObjects(const int* row) {
     m_ball = spriteTerrain(Picture::Ball, tx, tz, 3640, 20480);
     m_aimMarker = spriteTerrain(Picture::Ball, tx, tz, 3640, 1);
     m_aimMarker->setAlpha(24576);
+    m_landingMark = spriteTerrain(Picture::LandingMark, tx, tz, kLandingMark, kLandingMarkLeast);
+    m_landingMark->setScaleMax(kLandingMarkMost);
+    m_landingMark->off();
     m_mapBallHeight = sprite2d(m_map, Picture::BallShadow, tx, tz, 0, mapMarkScale(kMapBallMark));
     m_mapBallHeight->setScale(8192);
     m_mapBallHeight->setAlpha(16384);
@@ -113,6 +125,34 @@ void Golf::placeScenery() {
     for (const Scenery& s : kScenery[m_course]) spriteTerrainRot(s.image, s.a, s.b, s.size, 1, s.shadow);
 }
 
+// Drawn before the ball, so that a tree in front of it counts it as hidden.
+// Each tree is a step farther than the last, so that it goes straight to the
+// front of the view's list (the view gives every depth when it draws).
+void Golf::plantWoods() {
+    if (!m_woods) return;
+    int farther = 0;
+    for (const Woods::Tree& t : m_woods->trees()) {
+        ref<Vsprite> s = new Vsprite();
+        s->setZ(++farther);
+        spriteTerrainf(s, t.picture, t.x, t.z, t.size, 1);
+        s->m_shadow = true;
+        s->m_nearest = Woods::nearest(kCameraBack);
+    }
+}
+
+// The trees of a newly loaded map, clear of the tees and cups of its holes.
+void Golf::scatterWoods(ref<String> name) {
+    std::vector<Woods::Clearing> clearings;
+    for (int h = 0; h < 18; h++) {
+        if (!mapName(m_course, h)->equals(name)) continue;
+        const int* row = m_holeCoords[m_course * 18 + h];
+        clearings.push_back({row[0] << 15, row[1] << 15, Woods::TEE_CLEARING});
+        clearings.push_back({row[2] << 15, row[3] << 15, Woods::CUP_CLEARING});
+    }
+    if (!m_woods) m_woods = new Woods();
+    m_woods->scatter(*m_terrain, m_course, clearings);
+}
+
 void Golf::terrainInit(ref<String> name) {
     if (m_terrainName && (name == m_terrainName || name->equals(m_terrainName))) return;
     m_terrainName = name;
@@ -130,6 +170,7 @@ void Golf::terrainInit(ref<String> name) {
     int water = m_terrain->classify(m_images, m_course);
     if (water >= 0) m_perspective->m_waterIndex = water;
     m_terrain->makeHeight();
+    scatterWoods(name);
     m_map = new Vsprite();
     m_map->setZ(0x7FFFFF);
     surroundWithSea();
@@ -181,33 +222,42 @@ int Golf::screenResize() {
     for (;;) {
         int w = m_newWidth, h = m_newHeight;
         if (w != m_width || h != m_height) {
+            bool newClass = sizeClassChanges(w, h);
             ref<Vmenu> shown;
             if (m_perspectiveMenu->isLinked()) {
                 shown = m_perspectiveMenu;
             } else if (m_overheadMenu->isLinked()) {
                 shown = m_overheadMenu;
             }
+            bool overheadShown = shown == m_overheadMenu;
             if (shown) shown->off();
             m_mainMenu->off();
             m_clubMenu->off();
             m_infoPanel->off();
             applySize(w, h);
+            if (newClass) {
+                restyle();
+                if (shown) shown = overheadShown ? m_overheadMenu : m_perspectiveMenu;
+            }
             if (m_perspective) {
                 m_perspective->setWidthHeight(w, h);
                 sizeInit2();
             }
             if (m_map) m_map->setScale((w > h ? w : h) * 64);
             overheadScrollChange();
-            if (shown && shown->m_buttonSize != 0) {
-                if (!m_menuHidden) {
-                    m_infoPanel->off();
-                    menuShow(shown);
-                } else {
-                    menuShow(shown);
-                    menuHide(shown);
-                }
+            // Controls that showed show again; hidden buttons keep only their one.
+            if (shown && (shown->m_buttonSize != 0 || !m_menuHidden)) {
+                menuShow(shown);
+                if (m_menuHidden) menuHide(shown);
             }
             placeShotNote();
+            if (m_state == GameState::Scorecard && m_card->isLinked()) {
+                if (m_match.isOn()) {
+                    relayMatchCard();
+                } else {
+                    relayHoleCard();
+                }
+            }
             applied = 1;
         }
         if (!m_rotating) return applied;

@@ -1,6 +1,8 @@
 // The menus, panels and heads-up objects built once at start-up.
 #include "Golf.h"
 
+#include <cstring>
+
 #include "Vdisplay.h"
 #include "Vfont.h"
 #include "Vilib.h"
@@ -32,13 +34,19 @@ const Button kOverheadButtons[] = {
     {Key::PadRight, Picture::IconRight},
 };
 
+// A large screen: the large font, and buttons and pictures half as large
+// again, so that nothing on it is tiny.
+bool isLarge(int w, int h) { return w >= 800 && h >= 600; }
+
 int buttonSizeFor(int w, int h) {
+    if (isLarge(w, h)) return 108;
     if (w < 176 || h < 176) return 0;
     int m = w > 293 ? h : w;
     return m < 294 ? 48 : 72;
 }
 
 const char* fontFor(int w, int h) {
+    if (isLarge(w, h)) return "f24.bin";
     if (h < 161 || w < 177) return "f10.bin";
     if (w < 320 || h < 320) return "f13.bin";
     return "f16.bin";
@@ -51,22 +59,36 @@ void Golf::menuMake() {
     Vtext::m_textcolorDefault = static_cast<int>(0xFFFFFFFF);
     Vmenu::m_lib = m_images;
     Vmenu::m_mouse = true;
-    m_buttonSize = buttonSizeFor(m_width, m_height);
     readStoredSettings();
     readExtraPrefs();
-    ref<Vfont> font = new Vfont();
-    font->open(String::intern(fontFor(m_width, m_height)));
-    Vtext::m_fontDefault = font;
+    takeSizeClass();
     Vmenu::m_colorDefault = kTeal;
     menuMakeMain(new Vmenu());
     m_perspectiveMenu = makePerspectiveMenu();
     m_overheadMenu = makeOverheadMenu();
-    m_clubMenu = new Vmenu();
-    for (const ref<String>& label : m_clubs) m_clubMenu->add(label);
+    m_clubMenu = makeClubMenu();
     makeCard();
     makeInfoPanel();
+    wind();
     makeMeter();
     makeAboutPanel();
+}
+
+// A screen of this size takes other buttons or another font than the
+// menus and panels have now.
+bool Golf::sizeClassChanges(int w, int h) const {
+    return buttonSizeFor(w, h) != m_buttonSize || std::strcmp(fontFor(w, h), m_screenFontName) != 0;
+}
+
+// The buttons, scale and font of the screen's size now: every menu, panel
+// and card made from here on takes them.
+void Golf::takeSizeClass() {
+    m_buttonSize = buttonSizeFor(m_width, m_height);
+    m_hudScale = isLarge(m_width, m_height) ? 49152 : 32768;
+    m_screenFontName = fontFor(m_width, m_height);
+    ref<Vfont> font = new Vfont();
+    font->open(String::intern(m_screenFontName));
+    Vtext::m_fontDefault = font;
 }
 
 void Golf::readStoredSettings() {
@@ -82,6 +104,7 @@ ref<Vmenu> Golf::makePerspectiveMenu() {
     ref<Vmenu> menu = new Vmenu();
     if (m_buttonSize != 0) {
         menu->m_buttonSize = m_buttonSize;
+        menu->m_iconScale = m_hudScale;
         menu->setColor(0);
         menu->m_dimAlpha = 24576;
         for (const Button& b : kPerspectiveButtons) menu->addTouch(b.key, b.picture);
@@ -101,6 +124,7 @@ ref<Vmenu> Golf::makeOverheadMenu() {
     ref<Vmenu> menu = new Vmenu();
     if (m_buttonSize != 0) {
         menu->m_buttonSize = m_buttonSize;
+        menu->m_iconScale = m_hudScale;
         menu->setColor(0);
         menu->m_dimAlpha = 28672;
         for (const Button& b : kOverheadButtons) menu->addTouch(b.key, b.picture);
@@ -117,6 +141,12 @@ ref<Vmenu> Golf::makeOverheadMenu() {
     return menu;
 }
 
+ref<Vmenu> Golf::makeClubMenu() {
+    ref<Vmenu> menu = new Vmenu();
+    for (const ref<String>& label : m_clubs) menu->add(label);
+    return menu;
+}
+
 // The card's lines are laid out afresh for each showing (golf_card.cpp).
 void Golf::makeCard() { m_card = new Vsprite(); }
 
@@ -130,29 +160,24 @@ void Golf::makeInfoPanel() {
     m_windLabel = m_infoPanel->addBs(String::intern("Wind 99 mph"));
     m_windArrow = new Vpolyn();
     m_arrowReader = new Vswf();
-    m_windArrow->setWidthHeight(24, 24);
+    int side = windArrowSide();
+    m_windArrow->setWidthHeight(side, side);
     bool small = m_height < 161 || m_width < 177;
     // The arrow after the widest wind the label tells, the panel wide enough for it.
     int x = m_windLabel->getX() + (m_windLabel->getWidth() + 2) * 32768;
-    int arrowRight = (x >> 15) + 20 + Vsprite::m_inset;
+    int arrowRight = (x >> 15) + side - 4 + Vsprite::m_inset;
     if (m_infoPanel->getWidth() < arrowRight) m_infoPanel->setWidthHeight(arrowRight, m_infoPanel->getHeight());
-    int y = m_windLabel->getY() - (small ? 8 : 6) * 32768;
+    m_soloPanelWidth = m_infoPanel->getWidth();
+    int y = m_windLabel->getY() - fmul(small ? 8 : 6, m_hudScale) * 32768;
     m_windArrow->setXy(x, y);
     m_infoPanel->addTail(m_windArrow);
-    wind();
 }
 
-void Golf::makeMeter() {
-    m_meterFrame = new Vsprite();
-    m_meterBar = new Vsprite();
-    m_meterFrame->add(m_meterBar);
-    const int shades[4] = {static_cast<int>(0x80E0E0E0), static_cast<int>(0x80A0A0A0),
-                           static_cast<int>(0x80606060), static_cast<int>(0x80202020)};
-    for (int i = 0; i < 4; i++) m_meterFrame->add(new Vsprite(0, i * 25, 24, 25, shades[i]));
-}
+// The wind arrow's square, pixels: 24, larger on a large screen.
+int Golf::windArrowSide() const { return fmul(24, m_hudScale); }
 
 void Golf::makeAboutPanel() {
-    m_aboutPanel = new Vsprite(0, 0, 200, 0, 0);
+    m_aboutPanel = new Vsprite(0, 0, fmul(200, m_hudScale), 0, 0);
     m_aboutPanel->addCenterBs(String::intern("Brambleton Golf 2.03"));
     addCredits(kCredits);
 }

@@ -2,8 +2,12 @@
 // menus, and showing, hiding and feeding the control menus.
 #include "Golf.h"
 
+#include <algorithm>
+
+#include "Vfont.h"
 #include "Vilib.h"
 #include "Vmenu.h"
+#include "Vpicture.h"
 #include "Vterrain.h"
 
 namespace {
@@ -51,7 +55,11 @@ void Golf::menuMain() {
             if (menuNewGame()) leaveMainMenu();
             break;
         case Key::Card:
-            if (m_canResume) roundCardScreen();
+            if (m_canResume && m_match.isOn()) {
+                matchCardScreen();
+            } else if (m_canResume) {
+                roundCardScreen();
+            }
             break;
         case Key::BestRounds:
             m_mainMenu->off();
@@ -99,13 +107,18 @@ bool Golf::menuConfirmQuit() {
 void Golf::showMainMenu() {
     if (!m_perspective) titleScreen();
     if (hasEntry(m_mainMenu, Key::Resume) != m_canResume || hasEntry(m_mainMenu, Key::Retry) != (m_canResume && m_practice)) {
-        m_mainMenu->removeAllStar();
-        m_mainMenu->m_selected = nullptr;  // the old entries are gone
-        m_mainMenu->setWidthHeight(0, 0);
-        menuMakeMain(m_mainMenu);
-        m_mainMenu->select(m_canResume ? Key::Resume : Key::NewGame);
+        remakeMainMenu(m_canResume ? Key::Resume : Key::NewGame);
     }
     addCenter(m_mainMenu);
+}
+
+void Golf::remakeMainMenu(int selectKey) {
+    m_mainMenu->off();
+    m_mainMenu->removeAllStar();
+    m_mainMenu->m_selected = nullptr;  // the old entries are gone
+    m_mainMenu->setWidthHeight(0, 0);
+    menuMakeMain(m_mainMenu);
+    m_mainMenu->select(selectKey);
 }
 
 bool Golf::hasEntry(ref<Vmenu> menu, char key) {
@@ -147,12 +160,13 @@ void Golf::titleScreen() {
     m_images->deletePicture(Picture::Title);
     removeAll();
     addCredits(kLateCredits);
+    m_lateCredits = true;
     setColor(0);
     setColorGradient(0);
     sizeInit();
     loadStoredRound();
     // A record on the first hole without strokes holds no round yet.
-    m_canResume = m_hole != 0 || m_roundScore != 0;
+    m_canResume = m_hole != 0 || m_roundScore != 0 || m_match.isOn();
     holeInit0();
     m_mainMenu->select(Key::Resume);
     m_state = GameState::MainMenu;
@@ -175,6 +189,13 @@ void Golf::fitTitle(ref<Vsprite> title, int bottom) {
 
 void Golf::addCredits(const char* const* lines) {
     for (; *lines; lines++) m_aboutPanel->addCenterBs(String::intern(*lines));
+}
+
+void Golf::remakeAboutPanel() {
+    m_aboutPanel->off();
+    m_aboutPanel->removeAllStar();
+    makeAboutPanel();
+    if (m_lateCredits) addCredits(kLateCredits);
 }
 
 void Golf::about() {
@@ -267,7 +288,8 @@ void Golf::addKeyCap(ref<Vsprite> slot, char key, bool outside, int offset) {
     b->append(key);
     ref<Vtext> cap = new Vtext(b->toString());
     cap->setAlpha(kKeyCapAlpha);
-    int bw = slot->getChild()->getWidth(), bh = slot->getHeight();
+    ref<Vsprite> button = slot->getChild();
+    int bw = fmul(button->getWidth(), button->getScale()), bh = slot->getHeight();
     int x = outside ? bw + 2 : bw - cap->getWidth() - (bh >> 2);
     cap->setXyi(x, ((bh - cap->getHeight() + 1) >> 1) + offset);
     slot->add(cap);
@@ -294,7 +316,7 @@ void Golf::mcenter(ref<Vtext> entry, ref<String> text) {
     entry->setText(text);
     if (!entry->isLinked()) return;
     ref<Vsprite> button = entry->getParent()->getChild();
-    int width = button ? button->getWidth() : 0;
+    int width = button ? fmul(button->getWidth(), button->getScale()) : 0;
     entry->setXyi((width - entry->getWidth()) >> 1, entry->getY() >> 15);
 }
 
@@ -315,22 +337,44 @@ void Golf::mend(ref<Vmenu> menu, int room) {
     if (room > 0 && avail > room) avail = room;
     int stretch = menu->getHeight() > 0 ? static_cast<int>((int64_t(avail) << 15) / menu->getHeight()) : 32768;
     if (stretch > 49152) stretch = 49152;
+    int scale = buttonScale(entries, picture);
     while (entries) {
         ref<Vsprite> e = entries;
         entries = e->m_next;
         e->m_next = nullptr;
-        ref<Vsprite> slot = mendEntry(menu, e, picture, stretch, small);
+        ref<Vsprite> slot = mendEntry(menu, e, picture, stretch, small, scale);
         if (e == selected) menu->m_selected = slot;
     }
 }
 
-ref<Vsprite> Golf::mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small) {
+// The scale of a menu's buttons: the screen's, or larger where the widest
+// entry, centred, would run into its key at the button's end. The key stands
+// a quarter of the button's height in from the end, and that height grows
+// with the scale too.
+int Golf::buttonScale(ref<Vsprite> entries, int picture) {
+    if (picture == Picture::ButtonSmall) return m_hudScale;
+    ref<Vpicture> p = m_images->getPicture(picture);
+    int room = p ? p->m_width - p->m_height / 2 : 0;
+    if (room <= 0) return m_hudScale;
+    ref<Vfont> font = Vtext::m_fontDefault;
+    int widest = 0;
+    for (ref<Vsprite> e = entries; e; e = e->m_next) widest = std::max(widest, e->getWidth());
+    int cap = font->stringWidth(String::intern("W"));
+    int needed = widest + 3 * cap + 8;
+    int scale = std::max(m_hudScale, static_cast<int>((int64_t(needed) << 15) / room));
+    // No wider than the screen.
+    int widestScale = static_cast<int>((int64_t(m_width - 4) << 15) / p->m_width);
+    return std::max(m_hudScale, std::min(scale, widestScale));
+}
+
+ref<Vsprite> Golf::mendEntry(ref<Vmenu> menu, ref<Vsprite> entry, int picture, int stretch, bool small, int scale) {
     ref<Vsprite> slot = new Vsprite();
     slot->setId(entry->getId());
     menu->addTail(slot);
     ref<Vsprite> button = new Vsprite();
     button->setImage(m_images, picture);
-    int bw = button->getWidth(), bh = button->getHeight();
+    button->setScale(scale);
+    int bw = fmul(button->getWidth(), scale), bh = fmul(button->getHeight(), scale);
     // A narrow button's key stands beside it, within the slot.
     int slotWidth = picture == Picture::ButtonSmall ? bw + Vtext::m_fontDefault->stringWidth(String::intern("W")) + 2 : bw;
     slot->setWidthHeight(slotWidth, bh);

@@ -18,6 +18,8 @@ const int kFirstHole = 0;
 const int kSmallestMap = 40;
 const int kLargestMap = 160;
 const int kGap = 8;
+// The least room between the New Game menu or its panel and the screen's edge.
+const int kMargin = 4;
 
 int64_t squared(int dx, int dz) { return int64_t(dx) * dx + int64_t(dz) * dz; }
 
@@ -27,8 +29,7 @@ int64_t squared(int dx, int dz) { return int64_t(dx) * dx + int64_t(dz) * dz; }
 // back (Key::MenuBack); `choose` may keep the menu open by returning false.
 // With a hole, the course under the selection is shown beside the menu.
 char Golf::runListMenu(ref<Vmenu> menu, const std::function<bool(char key, char raw)>& choose, const int* hole) {
-    if (hole) sizeCoursePanel(menu);
-    mend(menu, hole && !m_panelBeside ? m_height - m_panelHeight - kGap : 0);
+    fitListMenu(menu, hole);
     placeListMenu(menu, hole);
     char chosen = Key::MenuBack;
     while (isRunning()) {
@@ -41,6 +42,7 @@ char Golf::runListMenu(ref<Vmenu> menu, const std::function<bool(char key, char 
             break;
         }
         if (hole) showCourse(menu, *hole);
+        if (hole && !m_panelBeside) keepSelectedAbovePanel(menu);
         render();
         waitMs(32);
     }
@@ -52,23 +54,33 @@ char Golf::runListMenu(ref<Vmenu> menu, const std::function<bool(char key, char 
 
 // A wide screen shows the course panel beside the menu, the map above the
 // lines; any other under it, the map left of the lines, the menu's entries
-// drawn closer to leave it room. The map is 40 to 160 pixels.
+// drawn closer to leave it room. The map is 40 to 160 pixels (240 on a
+// large screen).
 void Golf::sizeCoursePanel(ref<Vmenu> menu) {
     int lines = 2 * Vtext::m_fontDefault->getHeight();
+    int largestMap = fmul(kLargestMap, m_hudScale);
     m_panelBeside = m_width * 4 > m_height * 5;
     if (m_panelBeside) {
-        m_mapSize = std::min({m_height / 2, m_width - menu->getWidth() - kGap - 2 * Vsprite::m_inset, kLargestMap});
+        m_mapSize = std::min({m_height / 2, m_width - menu->getWidth() - kGap - 2 * Vsprite::m_inset, largestMap});
         m_panelWidth = m_mapSize + 2 * Vsprite::m_inset;
         m_panelHeight = m_mapSize + lines;
     } else {
-        m_mapSize = std::min(std::max(m_height / 5, kSmallestMap), kLargestMap);
+        m_mapSize = std::min(std::max(m_height / 5, kSmallestMap), largestMap);
         m_panelWidth = m_mapSize + 3 * Vsprite::m_inset + Vtext::m_fontDefault->stringWidth(String::intern("0000 yards"));
         m_panelHeight = std::max(m_mapSize, lines);
     }
 }
 
-// The menu centred, with the course panel beside or under it.
+// The entries on buttons spread over the room the course panel leaves.
+void Golf::fitListMenu(ref<Vmenu> menu, const int* hole) {
+    if (hole) sizeCoursePanel(menu);
+    mend(menu, hole && !m_panelBeside ? m_height - m_panelHeight - kGap : 0);
+}
+
+// The menu centred, with the course panel beside or under it; a menu made
+// before a change of size class takes the font of the new one first.
 void Golf::placeListMenu(ref<Vmenu> menu, const int* hole) {
+    if (!inScreenFont(menu)) restyleListMenu(menu, hole);
     menu->off();
     if (m_coursePanel) m_coursePanel->off();
     m_panelCourse = -1;
@@ -84,14 +96,18 @@ void Golf::placeListMenu(ref<Vmenu> menu, const int* hole) {
         m_panelX = x + mw + kGap;
         m_panelY = (m_height - m_panelHeight) >> 1;
     } else {
-        int y = std::max((m_height - mh - kGap - m_panelHeight) >> 1, 0);
+        int y = std::max((m_height - mh - kGap - m_panelHeight) >> 1, kMargin);
         menu->setXyi((m_width - mw) >> 1, y);
         m_panelX = (m_width - m_panelWidth) >> 1;
-        m_panelY = std::min(y + mh + kGap, m_height - m_panelHeight);
+        m_panelY = std::min(y + mh + kGap, m_height - m_panelHeight - kMargin);
+        keepSelectedAbovePanel(menu);
     }
     addTail(menu);
     showCourse(menu, *hole);
 }
+
+// On a short screen the menu scrolls in the room left above the panel.
+void Golf::keepSelectedAbovePanel(ref<Vmenu> menu) { keepSelectedWithin(menu, kMargin, m_panelY - kGap); }
 
 // The selected course's par and length with the map of the given hole.
 void Golf::showCourse(ref<Vmenu> menu, int hole) {
@@ -166,8 +182,20 @@ bool Golf::menuNewGame() {
     menu->add(String::intern("Practice"), Key::Practice);
     menu->add(String::intern(m_golferImage == Picture::Male ? "Player: Male" : "Player: Female"), Key::Player);
     menu->add(rulesLabel(m_shotRules->m_ruleSet), Key::Rules);
+    addPlayersEntry(menu);
     menu->add(String::intern("Back"));
     char k = runListMenu(menu, [this, menu](char key, char) {
+        if (isPlayersKey(key)) {
+            switchPlayers(menu);
+            return false;
+        }
+        if (key >= Key::FirstCourse && key < Key::FirstCourse + 3 && m_setupCount > 1) {
+            menu->off();
+            if (m_coursePanel) m_coursePanel->off();
+            if (menuPlayers()) return true;
+            placeListMenu(menu, &kFirstHole);
+            return false;
+        }
         if (key == Key::Player) {
             switchGolfer(menu);
             return false;
@@ -184,7 +212,9 @@ bool Golf::menuNewGame() {
         return false;
     }, &kFirstHole);
     if (k < Key::FirstCourse || k >= Key::FirstCourse + 3) return k == Key::Practice;
+    leaveMatch(false);
     m_course = k - Key::FirstCourse;
+    if (m_setupCount > 1) beginMatch(m_course);
     m_hole = 0;
     m_roundScore = 0;
     m_roundPar = 0;
@@ -214,6 +244,7 @@ bool Golf::menuPractice() {
         return false;
     }, &hole);
     if (k < Key::FirstCourse || k >= Key::FirstCourse + 3) return false;
+    leaveMatch(true);
     m_course = k - Key::FirstCourse;
     m_hole = hole;
     m_roundScore = 0;

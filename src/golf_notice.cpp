@@ -20,6 +20,7 @@ const int kNoticeTop = 2;
 
 void Golf::waitMs(int ms) {
     noticeStep();
+    if (m_match.isOn()) placeBallTags();
     Viewport::waitMs(ms);
 }
 

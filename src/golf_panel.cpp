@@ -30,8 +30,16 @@ int Golf::toldDistance(int distance, int club) { return inFeet(distance, club) ?
 // (E for even), then the strokes of the round so far.
 void Golf::showStrokes() {
     m_parLabel->setNumber(m_strokes + 1);
-    int against = m_roundScore - m_roundPar;
-    ref<StringBuffer> b = sbinit(String::intern("Score "));
+    if (m_match.isOn()) {
+        showMatchStrokes();
+        return;
+    }
+    showScore(String::intern("Score "), m_roundScore - m_roundPar, m_roundScore + m_strokes);
+}
+
+// The score line: its lead, the score against par (E for even) and the strokes.
+void Golf::showScore(ref<String> lead, int against, int strokes) {
+    ref<StringBuffer> b = sbinit(lead);
     if (against == 0) {
         b->append('E');
     } else {
@@ -39,7 +47,7 @@ void Golf::showStrokes() {
         b->append(against > 0 ? against : -against);
     }
     b->append(String::intern(" ("));
-    b->append(m_roundScore + m_strokes);
+    b->append(strokes);
     b->append(')');
     m_scoreLabel->setText(b->toString());
 }

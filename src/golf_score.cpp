@@ -37,15 +37,19 @@ void Golf::prefWrite(int offset, int value) {
     m_prefs[offset + 1] = static_cast<signed char>((value >> 8) & 255);
 }
 
-// Practice leaves the stored round as it was.
+// Practice leaves the stored round as it was; a match keeps its own record
+// and leaves the one-player round and the golfer chosen as they were.
 void Golf::prefSave() {
-    if (!m_practice) {
+    bool match = m_match.isOn();
+    if (match) saveMatch();
+    if (!m_practice && !match) {
         prefWrite(0, m_hole);
         prefWrite(10, m_course);
         prefWrite(2, m_roundScore);
         for (int h = 0; h < ExtraPrefs::kHoles; h++) m_extraPrefs.m_holeStrokes[h] = m_holeStrokes[h];
     }
-    prefWrite(4, (m_soundOffByPlayer ? 1 : 0) | (m_golferImage == Picture::Female ? 2 : 0));
+    bool female = match ? (prefRead(4) & 2) != 0 : m_golferImage == Picture::Female;
+    prefWrite(4, (m_soundOffByPlayer ? 1 : 0) | (female ? 2 : 0));
     m_display->prefsWrite(String::intern("brambletongolf"), m_prefs);
     // The strokes of each hole and the dates; a failure is told as the round's.
     if (!m_practice) m_extraPrefs.save(*m_display);
@@ -95,6 +99,7 @@ void Golf::loadStoredRound() {
     m_roundFromFirstHole = true;
     for (int h = 0; h < ExtraPrefs::kHoles; h++) m_holeStrokes[h] = m_extraPrefs.m_holeStrokes[h];
     reconcileHoleStrokes();
+    loadStoredMatch();
 }
 
 void Golf::scoreCard() {
@@ -146,14 +151,19 @@ void Golf::setRoundLine(int holes, int score) {
     m_cardScore->setNumber(score);
 }
 
+// What the best round at place i is known by in the records beside the table.
+int Golf::bestKey(int i) { return prefRead(kBestAt + 4 * i) * 3 + prefRead(kBestAt + 4 * i + 2); }
+
 // A best round's date, known when the second record's entry at its place
 // belongs to it.
 int Golf::bestDay(int i) {
-    int key = prefRead(kBestAt + 4 * i) * 3 + prefRead(kBestAt + 4 * i + 2);
-    return m_extraPrefs.m_bestKeys[i] == key ? m_extraPrefs.m_bestDays[i] : ExtraPrefs::kUnknown;
+    return m_extraPrefs.m_bestKeys[i] == bestKey(i) ? m_extraPrefs.m_bestDays[i] : ExtraPrefs::kUnknown;
 }
 
-void Golf::topInsert() {
+void Golf::topInsert() { topInsertNamed(""); }
+
+// The names' record is written once a name is in it, and from then on.
+void Golf::topInsertNamed(const std::string& name) {
     int s = m_roundScore;
     for (int i = 0; i < 7; i++) {
         int total = prefRead(kBestAt + 4 * i);
@@ -168,6 +178,10 @@ void Golf::topInsert() {
         prefWrite(kBestAt + 4 * i + 2, m_course);
         m_extraPrefs.m_bestKeys[i] = s * 3 + m_course;
         m_extraPrefs.m_bestDays[i] = today();
+        bool named = !name.empty();
+        for (int j = 0; j < ExtraPrefs::kBestRounds && !named; j++) named = !m_bestNames.nameOf(j, bestKey(j)).empty();
+        m_bestNames.insert(i, s * 3 + m_course, name);
+        if (named) m_bestNames.save(*m_display);
         return;
     }
 }

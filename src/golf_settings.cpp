@@ -62,6 +62,7 @@ bool isBack(char k) { return k == Key::MenuBack || k == Key::Menu || k == Key::C
 
 void Golf::readExtraPrefs() {
     m_extraPrefs.load(*m_display);
+    m_bestNames.load(*m_display);
     applyExtraPrefs();
 }
 

@@ -1,10 +1,11 @@
-// The shot: aim, club choice, swing meter, launch, flight, cup, water, out of
+// The shot: aim, club choice, launch, flight, cup, water, out of
 // bounds, and the drifting wind.
 #include "Golf.h"
 
 #include <algorithm>
 
 #include "Host.h"
+#include "ShotPreview.h"
 #include "ShotRules.h"
 #include "Vilib.h"
 #include "Vphob.h"
@@ -25,8 +26,6 @@ const int kTurnDelayMs = 250;
 const int kTurnRampMs = 1500;
 const int kTurnSlowest = 1024;
 const int kTurnFastest = 8192;
-
-bool stopsMeter(char k) { return k == Key::Swing || k == Key::Touch || k == Key::Enter || k == Key::Space; }
 
 }  // namespace
 
@@ -88,57 +87,13 @@ void Golf::clubSelectDistance(int distance) {
     }
 }
 
-void Golf::startSwing() {
-    m_turnKey = Key::None;
-    m_mishit = false;
-    m_aimMarker->off();
-    // The meter's foot by the ball, within the screen: a ball picture far
-    // taller than the screen puts no sum out of range.
-    int bottom = std::max(0, std::min(m_height - 8, m_ball->m_y1));
-    m_meterFrame->setXyi(m_width * 3 / 4 - 12, bottom - 100);
-    add(m_meterFrame);
-    m_phob->setVelocity(0, 0, 0);
-    m_power = 0;
-    render();
-    forceSet();
-    m_state = GameState::Meter;
-}
-
-void Golf::forceSet() {
-    char k = keyGet();
-    if (k == Key::Cancel) {
-        m_meterFrame->off();
-        m_state = GameState::Aiming;
-        return;
-    }
-    int next = ShotRules::meterAfterFrame(m_club, m_power, m_frameMs);
-    if (m_power == 0 || (m_power < ShotRules::kFullPower && !stopsMeter(k))) {
-        m_power = next;
-        int p = next >> 16;
-        m_meterBar->setWidthHeight(24, p);
-        m_meterBar->setXyi(0, 100 - p);
-        m_meterBar->setColor(static_cast<int>(0xFFFF8040));
-        return;
-    }
-    m_meterFrame->off();
-    if (!stopsMeter(k)) spoilSwing();
-    m_state = m_club == ShotRules::kPutter ? GameState::Putt : GameState::FullSwing;
-}
-
-// A meter that ran full spoils the swing: 10 to 15 degrees off line.
-void Golf::spoilSwing() {
-    sound(String::intern("bad"));
-    m_mishit = true;
-    shotNote(String::intern("Mishit!"));
-    int e = fmul(fran(), 456) + 910;
-    m_aim += fran() < 16384 ? -e : e;
-}
-
 void Golf::ballHit() {
     sound(String::intern("hit"));
     m_state = GameState::Flight;
     m_strokesBeforeShot = m_strokes;
     m_strokes += 1;
+    if (m_shotPreview) m_shotPreview->forget();
+    m_turnPending = m_match.isOn();
     m_clubOfShot = m_club;
     int s = fmul(m_windSpeed, 196836);
     m_phob->m_wind->m_x = fmul(s, fsin(m_windDir));
@@ -153,6 +108,7 @@ void Golf::ballHit() {
     Ground lie = m_terrain ? m_terrain->groundAt(x, z) : Ground::Fairway;
     launchVelocity(m_club, m_power, m_aim, m_phob->m_velocity,
                    ShotRules::distanceKept(m_shotRules->m_ruleSet, lie, m_club));
+    ShotRules::curveLaunch(*m_phob, m_curve);
 }
 
 // The speed at which a ball without drag under the game's gravity would come
@@ -233,11 +189,16 @@ void Golf::holed() {
     m_mapBall->off();
     m_mapBallHeight->off();
     shotNoteOff();
+    if (m_match.isOn()) {
+        matchHoled();
+        return;
+    }
     scoreCard();
 }
 
 void Golf::outOfBounds() {
     m_strokes += 1;
+    m_match.penalty();
     if (m_state == GameState::Flight) overheadSwitch(GameState::Overhead);
     shotNote(String::intern("Out of bounds, one stroke"));
     backToShotStart();
@@ -247,6 +208,7 @@ void Golf::outOfBounds() {
 void Golf::inWater() {
     sound(String::intern("water"));
     m_strokes += 1;
+    m_match.penalty();
     if (m_state == GameState::Flight) {
         holeViewChange();
         overheadSwitch(GameState::Splash);
@@ -304,5 +266,6 @@ void Golf::windArrow() {
     angle &= 0x7C00;
     if (angle == m_arrowAngle) return;
     m_arrowAngle = angle;
-    m_arrowReader->make(m_windArrow, String::intern("arrow"), 24, 24, 48, 2, angle);
+    int side = windArrowSide();
+    m_arrowReader->make(m_windArrow, String::intern("arrow"), side, side, 48, 2, angle);
 }

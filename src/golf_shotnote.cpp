@@ -21,6 +21,9 @@ const int kGap = 2;
 const char* const kLies[GROUND_KINDS] = {"off the course", nullptr, "rough", "fairway", "on the green",
                                          "in the bunker", "in the water"};
 const char* const kStands[3] = {"in the trees", "in the scrub", "in the heather"};
+// How the second stop sent the ball, by ShotRules::Curve; a putt's line only turns.
+const char* const kCurves[4] = {"", "Draw\n", "Fade\n", "Slice!\n"};
+const char* const kPuttLines[4] = {"", "Pulled left\n", "Pushed right\n", "Pushed wide!\n"};
 
 }  // namespace
 
@@ -38,14 +41,16 @@ ref<String> Golf::lieName(int x, int z) {
     return String::intern(kLies[static_cast<int>(g)]);
 }
 
-// "Drive 243 yards, fairway": from the tee a drive, with the putter a putt.
+// "Drive 243 yards, fairway": from the tee a drive, with the putter a putt;
+// above it a line on a curving shot.
 void Golf::noteRest() {
     int bx = m_ball->getWx(), bz = m_ball->getWz();
     int d = groundDistance(m_shotFrom->m_x, m_shotFrom->m_z, bx, bz);
     const int* row = m_holeCoords[m_course * 18 + m_hole];
     bool fromTee = (m_shotFrom->m_x >> 15) == row[0] && (m_shotFrom->m_z >> 15) == row[1];
     bool putt = m_clubOfShot == ShotRules::kPutter;
-    ref<StringBuffer> b = sbinit(String::intern(m_mishit ? "Mishit!\n" : ""));
+    int curve = static_cast<int>(m_curveKind);
+    ref<StringBuffer> b = sbinit(String::intern(m_mishit ? "Mishit!\n" : putt ? kPuttLines[curve] : kCurves[curve]));
     b->append(String::intern(putt ? "Putt " : fromTee ? "Drive " : "Shot "));
     b->append(toldDistance(d, m_clubOfShot));
     b->append(String::intern(inFeet(d, m_clubOfShot) ? " feet, " : " yards, "));

@@ -72,6 +72,7 @@ void Golf::keyPerspective() {
         }
         turnWhileHeld();
         advanceAimMarker();
+        showLandingMark();
         return;
     }
 }
@@ -148,7 +149,8 @@ bool Golf::perspectiveKey(char k) {
         case Key::Clubs:
             menuOff(menu);
             menuClub();
-            if (!m_menuHidden) menuShow(menu);
+            // A new size class in the club menu made the controls again.
+            if (!m_menuHidden) menuShow(m_perspectiveMenu);
             return false;
         case Key::Hide: case Key::Cancel:
             if (m_menuHidden) {

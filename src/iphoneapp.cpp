@@ -18,6 +18,13 @@ void IphoneApp::run() {
     g_p->m_hostView = m_view;
     g_p->init(g_d);
     if (m_settings.m_course >= 0) g_p->startAt(m_settings.m_course, m_settings.m_hole);
+    if (m_settings.m_course >= 0 && m_settings.m_players > 1) {
+        Match::Control controls[Match::kMostPlayers];
+        for (int i = 0; i < m_settings.m_players && i < Match::kMostPlayers; i++) {
+            controls[i] = static_cast<Match::Control>(m_settings.m_controls[i]);
+        }
+        g_p->startMatchAt(m_settings.m_course, m_settings.m_players, controls);
+    }
     g_p->playByRules(m_settings.m_rules);
     g_p->setWidthHeight(m_view->boundsWidth(), m_view->boundsHeight());
     g_p->m_presenter = m_view;

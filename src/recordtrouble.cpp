@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +24,18 @@ std::string baseName(const std::string& path) {
 
 // Renames from to to unless to exists; errno set when it fails.
 bool renameNew(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+#else
+    // The browser's files: one thread does every file operation in turn, so
+    // nothing can come between the look and the rename.
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
+#endif
 }
 
 }  // namespace

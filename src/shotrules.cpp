@@ -14,11 +14,22 @@ const int kMapSize = 16777216;      // 512 yards
 const int kInch = 910;
 const int kTwoFeet = 21844;
 const int kHoleSpeed = 363999;      // 11.11 yards/s: faster balls roll over the cup
-// Championship: a ball over the cup's middle drops below 1.6 m/s, one nearer
-// its edge (2.125 inches out) only slower, in proportion.
+// Championship: a ball over the cup's middle drops if it would have run on no
+// further than a real one at 1.6 m/s on a real green (some 2.5 yards); this
+// green slows a ball about five times as fast (3.2 yards/s each second), so
+// that is 4 yards/s here. One nearer the edge (2.125 inches out) drops only
+// slower, in proportion.
 const int kCupRadius = 1934;
-const int kLipSpeed = 57337;
+const int kLipSpeed = 131072;
 const int kLongestFrameMs = 60;
+// The second stop: within a percent of the mark the shot flies straight.
+const int kStraight = 1 << 16;
+// A putt's line turns by this much less: a putter's face turns little.
+const int64_t kPuttShare = 4;
+// 2 pi, 17.15.
+const int64_t kTurnRadians = 205887;
+// The flight's turn over its time without drag, against the angle off its line (17.15: twice).
+const int64_t kSpinShare = 65536;
 // A shot that has not come to rest after this much game time ends where the ball is.
 const int kLongestShotMs = 30000;
 // A ball within an inch of the same distance from the cup for more frames than this rests.
@@ -47,6 +58,63 @@ int ShotRules::meterReading(int club, int steps) {
 int ShotRules::fullSteps(int club) {
     int step = meterStep(club, kFrameMs);
     return (kFullPower + step - 1) / step;
+}
+
+int ShotRules::backFrom(int power) { return std::max(power, kMark + kWindow); }
+
+int ShotRules::meterBackAfterFrame(int club, int reading, int frameMs) {
+    return std::max(reading - meterStep(club, frameMs), kPastStart);
+}
+
+int ShotRules::backReading(int club, int power, int steps) {
+    int64_t r = backFrom(power) - int64_t(meterStep(club, kFrameMs)) * steps;
+    return static_cast<int>(std::max<int64_t>(r, kPastStart));
+}
+
+int ShotRules::backSteps(int club, int power) {
+    int step = meterStep(club, kFrameMs);
+    return (backFrom(power) - kPastStart + step - 1) / step;
+}
+
+ShotRules::Curve ShotRules::curveKind(int reading) {
+    if (reading < 0) return Curve::Slice;
+    int off = reading - kMark;
+    if (std::abs(off) <= kStraight) return Curve::Straight;
+    return off > 0 ? Curve::Draw : Curve::Fade;
+}
+
+// In proportion to how far the stop is off the mark, the whole window's width at most.
+int ShotRules::curveAngle(int reading) {
+    switch (curveKind(reading)) {
+        case Curve::Straight: return 0;
+        case Curve::Slice: return kHardCurve;
+        default: break;
+    }
+    int off = std::clamp(kMark - reading, -kWindow, kWindow);
+    return static_cast<int>(int64_t(kMostCurve) * off / kWindow);
+}
+
+// The heading turns at a steady rate, by twice the angle over the time a ball
+// launched upwards at vy would take to come down without drag: the ball comes
+// down about angle off its line (a little less, as drag shortens the flight).
+void ShotRules::curveLaunch(Vphob& ball, int angle) {
+    ball.m_spin = 0;
+    if (angle == 0) return;
+    ref<Vector> v = ball.m_velocity;
+    int64_t radians = int64_t(angle) * kTurnRadians >> 15;
+    if (v->m_y <= 0) {
+        radians /= kPuttShare;
+        // The sine and cosine of a small angle by their series, closer than the aim's parabolas.
+        int64_t r2 = radians * radians >> 15;
+        int s = static_cast<int>(radians - (radians * r2 >> 15) / 6);
+        int c = static_cast<int>(32768 - r2 / 2 + (r2 * r2 >> 15) / 24);
+        int x = v->m_x, z = v->m_z;
+        v->m_x = V::fmul(x, c) - V::fmul(z, s);
+        v->m_z = V::fmul(x, s) + V::fmul(z, c);
+        return;
+    }
+    int64_t gravity = std::abs(Vphob::m_gravity);
+    ball.m_spin = static_cast<int>(radians * kSpinShare * gravity / (int64_t(v->m_y) * 65536));
 }
 
 int ShotRules::restitution(RuleSet rules, Ground g) {

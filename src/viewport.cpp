@@ -146,6 +146,8 @@ void Viewport::keyDownSys(char k) {
     int next = tail == kQueueSize - 1 ? 0 : tail + 1;
     if (next == m_keyHead.load()) return;
     m_keyQueue[tail].store(k);
+    m_keyQueueX[tail].store(m_touchX.load());
+    m_keyQueueY[tail].store(m_touchY.load());
     m_keyTail.store(next);
 }
 
@@ -157,6 +159,10 @@ char Viewport::keyGet() {
     int head = m_keyHead.load();
     if (head == m_keyTail.load()) return Key::None;
     char k = m_keyQueue[head].load();
+    if (k == Key::Touch) {
+        m_touchX = m_keyQueueX[head].load();
+        m_touchY = m_keyQueueY[head].load();
+    }
     m_keyHead.store(head == kQueueSize - 1 ? 0 : head + 1);
     return k;
 }

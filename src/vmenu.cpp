@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kOpaque = 32768;
 constexpr int kFadeStep = 512;  // per call of key: 16 calls from opaque to 24576
+constexpr int kIconSide = 32;   // pixels: a touch button's icon at scale 1
 
 // Extents are right and bottom exclusive; button hits take both ends in.
 bool within(int v, int lo, int hi) { return v >= lo && v < hi; }
@@ -47,10 +48,14 @@ ref<Vtext> Vmenu::add(ref<String> text, int key) {
     ref<Vtext> entry = new Vtext();
     entry->setText(text);
     entry->m_id = key;
+    addSpaced(entry);
+    return entry;
+}
+
+void Vmenu::addSpaced(ref<Vsprite> entry) {
     m_height += 3;
     addSprite(entry);
     m_height += 3;
-    return entry;
 }
 
 ref<Vtext> Vmenu::addIcon(ref<String> text, int image) {
@@ -75,7 +80,9 @@ void Vmenu::addTouch(int key, int image) {
     addTail(button);
     ref<Vsprite> icon = new Vsprite();
     icon->setImage(m_lib, image);
-    icon->setXyi((m_buttonSize - icon->getWidth()) >> 1, (m_buttonSize - icon->getHeight()) >> 1);
+    icon->setScale(m_iconScale);
+    int w = fmul(icon->getWidth(), m_iconScale), h = fmul(icon->getHeight(), m_iconScale);
+    icon->setXyi((m_buttonSize - w) >> 1, (m_buttonSize - h) >> 1);
     icon->m_alpha = m_dimAlpha;
     button->add(icon);
 }
@@ -240,11 +247,12 @@ void Vmenu::resize(int width, int height) {
     if (n == 0) return;
     int rows = std::max((n - 1) >> 1, 1);
     int step = height / rows;
-    int t = (width - 128) / 3;
-    int cellW = t + 32;
+    int icon = fmul(kIconSide, m_iconScale);
+    int t = (width - 4 * icon) / 3;
+    int cellW = t + icon;
     int half = t >> 1;
     int cellH = step > cellW ? cellW : step;
-    int trim = step > cellW ? half : (step - 32) >> 1;
+    int trim = step > cellW ? half : (step - icon) >> 1;
     m_width = 0;
     m_height = rows * cellH - trim;
     int offX = (cellW - m_buttonSize) >> 1;

@@ -56,7 +56,9 @@ void Vphob::subStep(int d) {
     m_velocity->mulAdd(m_accel, d);
     m_position->mulAdd(m_velocity, d);
     m_onGround = belowGround() != 0;
-    if (m_onGround) bounce();
+    if (!m_onGround) return;
+    m_spin = 0;
+    bounce();
 }
 
 // The velocity after a contact: water holds the ball; elsewhere the part into
@@ -92,6 +94,11 @@ void Vphob::calcForces() {
         int s = m_velocity->magnitudeApprox() >> 15;
         force->multiply(wrappedProduct(wrappedProduct(s, s), m_drag));
         force->add(0, m_gravity, 0);
+    }
+    if (m_spin != 0 && !m_onGround) {
+        // Across the way the ball goes, so that it turns without speeding up.
+        force->m_x -= fmul(m_velocity->m_z, m_spin);
+        force->m_z += fmul(m_velocity->m_x, m_spin);
     }
     if (m_onGround) {
         // The pressing part of the force, turned round, plus friction against the slide.

@@ -121,8 +121,9 @@ void Vterrain::setSkyGradient(int top, int bottom) {
 void Vterrain::setScreenCoords(ref<Vsprite> s) {
     int dx = wrappedDiff(s->m_wx, m_wx), dz = wrappedDiff(m_wz, s->m_wz);
     int D = fmul(dz, m_cos) + fmul(dx, m_sin);
-    // Nearer than about 8 map pixels, behind the camera or beyond 8176: hidden.
-    if (static_cast<uint32_t>(D) - 0x40001u > 0xFF3FFFEu) {
+    // Nearer than about 8 map pixels (or the sprite's own nearest), behind the
+    // camera or beyond 8176: hidden.
+    if (static_cast<uint32_t>(D) - 0x40001u > 0xFF3FFFEu || D < s->m_nearest) {
         s->setExtent(0, 0, 0, 0);
         return;
     }

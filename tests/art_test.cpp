@@ -53,7 +53,7 @@ struct Range {
 };
 
 TEST_F(ArtLibrary, EveryPictureInItsPlannedFormatAndSize) {
-    ASSERT_EQ(s_pictures->size(), 78u) << "pictures 0..77 all present and decodable";
+    ASSERT_EQ(s_pictures->size(), 79u) << "pictures 0..78 all present and decodable";
     const Range ranges[] = {
         {0, 0, 'j', 380, 420, 200, 240, "title"},
         {1, 11, 'j', 64, 64, 64, 64, "ground texture"},
@@ -65,6 +65,7 @@ TEST_F(ArtLibrary, EveryPictureInItsPlannedFormatAndSize) {
         {29, 29, 'r', 40, 120, 40, 90, "low scenery"},
         {30, 31, 'r', 6, 14, 4, 14, "ball and shadow"},
         {32, 77, 'r', 24, 110, 70, 140, "golfer frame"},
+        {78, 78, 'r', 16, 32, 8, 16, "landing mark"},
     };
     for (const Range& r : ranges)
         for (int i = r.first; i <= r.last; ++i) {
@@ -103,7 +104,7 @@ TEST_F(ArtLibrary, GroundTexturesTileWithoutSeamsAndLeaveRoomForShading) {
 }
 
 TEST_F(ArtLibrary, PicturesWithTransparencyHaveOpaqueInkAndClearCorners) {
-    for (int i = 12; i <= 77; ++i) {
+    for (int i = 12; i <= 78; ++i) {
         if (i == 31) continue;  // the ball's shadow is translucent throughout
         const art::Picture& p = picture(i);
         SCOPED_TRACE("picture " + std::to_string(i));

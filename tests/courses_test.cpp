@@ -2,10 +2,12 @@
 // descriptions, and the wind arrow at all 32 directions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "Vilib.h"
@@ -67,6 +69,14 @@ TEST(Courses, EveryHoleOfTheTablePassesTheChecks) {
     }
 }
 
+TEST(Courses, NoTwoHolesOfACourseShareTheirPatternOfHazards) {
+    for (int c = 0; c < COURSES; c++) {
+        std::vector<MapReport> maps;
+        for (int first = 0; first < HOLES; first += 3) maps.push_back(checkMap(GOLF_DATA_DIR, c, first));
+        EXPECT_EQ(sharedPatterns(maps), std::vector<std::string>{}) << "course " << c;
+    }
+}
+
 TEST(Courses, MalformedDescriptionsNameFileLineAndReason) {
     EXPECT_EQ(errorOf(GOOD), "");
     const struct {
@@ -85,6 +95,7 @@ TEST(Courses, MalformedDescriptionsNameFileLineAndReason) {
          "test.txt:5: 'fairway' takes points 'x z width' separated by '|'"},
         {replaced(GOOD, "land 5\n", "green 10 10\nland 5\n"), "test.txt:3: 'green' belongs to a hole: put it after a 'hole' line"},
         {replaced(GOOD, "land 5\n", ""), "test.txt:11: no 'land' line: the ground between the holes would be left unassigned"},
+        {replaced(GOOD, "green 15 13\n", "green 15 13\nbreak 3 0 2 0.4\n"), "test.txt:7: a break must stay 2 yards clear of the cup"},
     };
     for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.error);
 }
@@ -103,6 +114,39 @@ TEST(Courses, ReliefNeedingTooManyColoursIsAnError) {
     LevelMap levels = cutLevels(field, 0);
     EXPECT_LE(levels.levels.size(), size_t(MAX_FILL_COLORS));
     EXPECT_GT(levels.coarsest, 0.125);
+}
+
+// The heights a map's green cells were cut at, lowest first.
+std::vector<int> greenValues(const LevelMap& m) {
+    std::vector<int> values;
+    for (const Level& l : m.levels)
+        if (l.ground == Ground::Green) values.push_back(l.value);
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+TEST(Courses, GreenStepShowsATiltTheLandsLevelsWouldFlatten) {
+    // A 3 % tilt rises 0.45 yards across the first green: less than half a
+    // step of a yard, so on the land's levels the whole green is one level.
+    std::string tilted = replaced(GOOD, "green 15 13\n", "green 15 13\ntilt 0.3 0\n");
+    Field coarse = rasterise(parseDescription(tilted, "coarse.txt"), 1);
+    std::vector<int> flat = greenValues(cutLevels(coarse, 1.0));
+    ASSERT_FALSE(flat.empty());
+    EXPECT_EQ(flat.front(), flat.back());
+
+    Map map = parseDescription(replaced(tilted, "land 5\n", "land 5\ngreenstep 0.125\n"), "fine.txt");
+    EXPECT_EQ(map.greenStep, 0.125);
+    Field fine = rasterise(map, 1);
+    LevelMap levels = cutLevels(fine, 1.0);
+    std::vector<int> stepped = greenValues(levels);
+    EXPECT_GE(stepped.back() - stepped.front(), 6) << "0.9 yards of tilt in eighths of a yard";
+    // The cup lies on the level of the land nearest its height (a whole yard
+    // here), and the yard round it on that same level.
+    const HolePoints& h = holePoints(0, 0);
+    auto valueAt = [&](int x, int z) { return levels.levels[levels.label[size_t(z * levels.n + x)]].value; };
+    int cup = valueAt(h.cupX, h.cupZ);
+    EXPECT_EQ(cup, 8 * std::lround(fine.greenTop[0])) << cup;
+    for (int d = -1; d <= 1; d++) EXPECT_EQ(valueAt(h.cupX + d, h.cupZ), cup) << d;
 }
 
 TEST(Courses, BuiltMapReadsBackThroughTheGamesReader) {
@@ -132,6 +176,42 @@ TEST(Courses, BuiltMapReadsBackThroughTheGamesReader) {
 
     std::ofstream(description) << replaced(GOOD, "land 5\n", "land 5\nstep 0.1\nhill 300 300 200 25\n");
     EXPECT_THROW(buildMap(description, (dir / "c0_holes_1-3").string(), 2), BuildError);
+}
+
+// Hole 1 runs straight north from (89, 436) to the cup at (75, 76): west is
+// its left. A pond lies across the drive, a bunker right of the landing and
+// one left of the green, which rises two yards in a hundred to the east.
+// Holes 2 and 3 have nothing in play; the second's green is flat, the
+// third's has a swell under its east side.
+TEST(Courses, SurveyNamesTheHazardsInPlayAndMeasuresLandingAndGreen) {
+    test_support::TempFolder folder("golf-course-survey");
+    const std::filesystem::path& dir = folder.path();
+    std::string description = (dir / "c0_holes_1-3.txt").string();
+    std::string holeOne = "green 15 13\ntilt 0.2 0\nbunker 56 78 5 7\nbunker 102 206 6 5\nbunker 150 206 6 5\n";
+    std::ofstream(description) << replaced(replaced(replaced(replaced(GOOD, "land 5\n", "land 5\nwobble 0\npond 84 330 40 8\n"),
+                                                    "fairway 88 392 26 | 76 120 20", "fairway 86 392 24 | 79 120 24"),
+                                           "green 15 13\n", holeOne),
+                                  "green 16 13\n", "green 16 13\nbreak 10 0 8 0.6\n");
+    buildMap(description, (dir / "c0_holes_1-3").string(), 2);
+    MapReport m = checkMap(dir.string(), 0, 0);
+    ASSERT_TRUE(m.found);
+    const HoleDesign& one = m.holes[0].design;
+    EXPECT_EQ(HoleSurvey::patternText(one.pattern), "sand drive right, sand green left, water drive across");
+    EXPECT_EQ(one.hazards, 3) << "the bunker 60 yards off the line is not in play";
+    EXPECT_NEAR(one.landingWidth, 24, 2);
+    EXPECT_GT(one.greenSlopeMean, 1.2) << one.greenSlopeMean;
+    EXPECT_LT(one.greenSlopeMean, 2.8);
+    for (int hole : {1, 2}) EXPECT_EQ(m.holes[hole].design.hazards, 0) << "hole " << hole + 1;
+    EXPECT_LT(m.holes[1].design.greenSlopeMean, 0.8);
+    LoadedMap map = loadMap(dir.string(), "c0_holes_1-3", 0);
+    const HolePoints& three = holePoints(0, 2);
+    auto height = [&](int dx) { return map.terrain->getHeight((three.cupX + dx) << 15, three.cupZ << 15) / 32768.0; };
+    // Cut into the map's levels the swell's top stands at least a level up.
+    EXPECT_GE(height(10) - height(0), 0.25) << "the swell stands up on the green";
+    EXPECT_EQ(height(2), height(0)) << "the cup's ground is left alone";
+    EXPECT_LE(m.holes[2].ballDrift, 0.25) << "and the cup's ground stays flat";
+    EXPECT_EQ(m.holes[1].design.landingWidth, 0) << "a par 3 has no drive";
+    EXPECT_EQ(sharedPatterns({m}), std::vector<std::string>{"course 0: holes 2, 3 share none"});
 }
 
 TEST(Courses, WindArrowPointsAlongEachOfItsDirections) {

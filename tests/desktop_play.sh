@@ -117,10 +117,13 @@ case $png in "$work/home/Bilder/"*) ;; *) fail "the screenshot $png is not in th
 say "the title gave way to the main menu; F12 wrote $png (480x320)"
 menu=$png
 
+# xdotool's click presses and lets go at once; the first course lies on the
+# same row as New Game, and the one click must choose New Game alone.
 click 480 124
 wait_for 'settled && [ "$("$probe" differ "$menu" "$png")" -gt 1000 ]' 30 "the new-game menu"
+! aiming || fail "one instant click chose New Game and then the first course too"
 say "clicked New Game: the course menu"
-click 310 124
+click 310 92
 wait_for aiming 60 "the first tee of Brambleton Classic"
 say "clicked Brambleton Classic: on the first tee, aiming"
 tee=$png

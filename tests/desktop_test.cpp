@@ -320,17 +320,18 @@ TEST_F(DesktopView, InputBecomesTouchesAndKeyCodes) {
     send(SDL_MOUSEWHEEL, [](SDL_Event& e) { e.wheel.y = -2; });
     EXPECT_EQ(keys(), "+-");
 
-    // Fingers at (10, 25) and (50, 25), then the second one spreads to 60
-    // (squared distance 2500 from 0: spread) and comes back to 30 (400: pinch).
+    // Fingers at (10, 25) and (50, 25), then the second one spreads to 70
+    // (squared distance 3600 from 1600: spread) and comes back to 30 (400: pinch).
     finger(SDL_FINGERDOWN, 1, 0.1f, 0.5f);
     finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f);
-    finger(SDL_FINGERMOTION, 2, 0.6f, 0.5f);
+    finger(SDL_FINGERMOTION, 2, 0.7f, 0.5f);
     finger(SDL_FINGERMOTION, 2, 0.3f, 0.5f);
     finger(SDL_FINGERUP, 2, 0.3f, 0.5f);
     finger(SDL_FINGERUP, 1, 0.2f, 0.5f);
-    EXPECT_EQ(keys(), "\5\5+-");
-    EXPECT_EQ(m_vp->m_dragX, 5);
     EXPECT_EQ(m_vp->m_touchX, 20);
+    EXPECT_EQ(keys(), "\5\5+-");  // each touch taken with where it went down
+    EXPECT_EQ(m_vp->m_touchX, 50);
+    EXPECT_EQ(m_vp->m_dragX, 5);
 
     // Shift+8 is '*' and is released with its key, whatever happened to Shift;
     // a repeat is no new press; keys and the button held when the window

@@ -11,6 +11,7 @@
 #include "GameFolders.h"
 #include "Golf.h"
 #include "HeadlessHost.h"
+#include "ShotRules.h"
 #include "SoundLog.h"
 #include "Vdisplay.h"
 #include "Vmenu.h"
@@ -39,8 +40,13 @@ public:
         if (m_watchMap) m_watchMap(*this);
         Golf::keyOverhead();
     }
+    void keyPerspective() override {
+        Golf::keyPerspective();
+        if (m_watchAim) m_watchAim(*this);
+    }
     std::function<void(TestGolf&)> m_place;
     std::function<void(TestGolf&)> m_watchMap;  // each frame of the overhead map
+    std::function<void(TestGolf&)> m_watchAim;  // each frame behind the ball, after its keys
 };
 
 class GameTest : public ::testing::Test {
@@ -58,11 +64,14 @@ protected:
         m_game = new TestGolf();
         m_game->m_place = m_place;
         m_game->m_watchMap = m_watchMap;
+        m_game->m_watchAim = m_watchAim;
         HeadlessHost host(s, w, h, m_dir.string());
         ref<TestGolf> game = m_game;
-        host.run([game, course, hole](GameView& view) {
+        int rules = m_rules;
+        host.run([game, course, hole, rules](GameView& view) {
             game->init(new Vdisplay());
             game->startAt(course, hole);
+            game->playByRules(rules);
             game->setWidthHeight(view.boundsWidth(), view.boundsHeight());
             game->m_presenter = &view;
             view.setViewport(game.get());
@@ -87,6 +96,8 @@ protected:
     ref<TestGolf> m_game;
     std::function<void(TestGolf&)> m_place;
     std::function<void(TestGolf&)> m_watchMap;
+    std::function<void(TestGolf&)> m_watchAim;
+    int m_rules = -1;  // ShotRules::RuleSet; -1: as New Game says
 };
 
 // A full drive: the meter is stopped after one second (about half power).
@@ -124,6 +135,51 @@ TEST_F(GameTest, DriveFromTheFirstTeeSetsUpTheNextShot) {
         EXPECT_NEAR(mph, yardsPerSecond * 2.045, 0.51) << course;
         m_game->removeAllStar();
     }
+}
+
+// Championship: after the power stop the bar runs back, and the second stop
+// sets the curve; stopped early it draws, left to run out past the start it
+// stops by itself with a spoiled swing's sound and slices. Classic has no
+// second stop: the same keys play the shot straight. A cancel while the bar
+// runs back abandons the swing.
+TEST_F(GameTest, ChampionshipMeterHasASecondStop) {
+    struct Case {
+        int rules;
+        const char* script;
+        ShotRules::Curve curve;
+        const char* firstLine;  // of the message after the shot
+        bool bad;               // the spoiled swing's sound
+    } cases[] = {
+        {1, "at 1500 key 5\nat 2500 key 5\nat 2700 key 5\nat 30000 end\n", ShotRules::Curve::Draw, "Draw", false},
+        {1, "at 1500 key 5\nat 2500 key 5\nat 30000 end\n", ShotRules::Curve::Slice, "Slice!", true},
+        {0, "at 1500 key 5\nat 2500 key 5\nat 2700 key 5\nat 30000 end\n", ShotRules::Curve::Straight, "Drive", false},
+        // A touch, Enter and Space stop it too.
+        {1, "at 1500 key 5\nat 2500 tap 240 160\nat 2700 tap 240 160\nat 30000 end\n", ShotRules::Curve::Draw, "Draw", false},
+        {1, "at 1500 key 5\nat 2500 key enter\nat 2700 key space\nat 30000 end\n", ShotRules::Curve::Draw, "Draw", false},
+    };
+    std::vector<double> degrees;  // from the tee to where each drive ends, east of north
+    for (const Case& c : cases) {
+        m_rules = c.rules;
+        m_game = nullptr;
+        testing::internal::CaptureStdout();
+        play(0, 0, c.script);
+        std::string sounds = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m_game->m_strokes, 1) << c.script;
+        EXPECT_EQ(m_game->m_curveKind, c.curve) << c.script;
+        EXPECT_EQ(noteText().substr(0, std::string(c.firstLine).size()), c.firstLine) << c.script;
+        EXPECT_EQ(sounds.find("sound bad") != std::string::npos, c.bad) << c.script;
+        const int* row = Golf::m_holeCoords[0];
+        degrees.push_back(std::atan2(ballX() - (row[0] << 15), (row[1] << 15) - ballZ()) * 180 / M_PI);
+        m_game->removeAllStar();
+    }
+    // From the tee, the drawn drive ends left of the straight one, the sliced one far right.
+    EXPECT_LT(degrees[0], degrees[2] - 4);
+    EXPECT_GT(degrees[1], degrees[2] + 15);
+    m_rules = 1;
+    play(0, 0, "at 1500 key 5\nat 2500 key 5\nat 2700 key backspace\nat 4000 end\n");
+    EXPECT_EQ(m_game->m_state, GameState::Aiming);
+    EXPECT_EQ(m_game->m_strokes, 0);
+    EXPECT_FALSE(m_game->m_meterFrame->isLinked());
 }
 
 // The key after a shot takes its message away and does what it does.
@@ -164,13 +220,31 @@ TEST_F(GameTest, AnAimKeyHeldKeepsTurning) {
         m_game->removeAllStar();
         return a;
     };
+    // Frame by frame while held: many small steps, none a third of the old
+    // camera's 11-degree swing, the camera on the aim at every frame.
+    int frames = 0, turning = 0, largest = 0, offAim = 0, last = 0;
+    m_watchAim = [&](TestGolf& g) {
+        if (frames++ > 0 && g.m_aim != last) {
+            turning++;
+            largest = std::max(largest, std::abs(g.m_aim - last));
+        }
+        offAim += ((g.m_perspective->getHeading() - g.m_aim) & 32767) != 0;
+        last = g.m_aim;
+    };
     for (const Case& c : cases) {
+        frames = turning = largest = offAim = 0;
         EXPECT_EQ(turned(c, 100), 128) << c.press;  // a tap
-        int second = turned(c, 1000), two = turned(c, 2000);
+        frames = turning = largest = offAim = 0;
+        int second = turned(c, 1000);
+        EXPECT_GT(turning, 15) << c.press;
+        EXPECT_LT(largest, 1001 / 3) << c.press;
+        EXPECT_EQ(offAim, 0) << c.press;
+        int two = turned(c, 2000);
         EXPECT_GT(second, 10 * 128) << c.press;
         EXPECT_GT(two, 3 * second) << c.press;
         EXPECT_LT(two, 16384) << c.press;  // under half a turn in two seconds
     }
+    m_watchAim = nullptr;
 }
 
 TEST_F(GameTest, OverheadViewAndBack) {
@@ -334,6 +408,131 @@ TEST_F(GameTest, MapAimLineEndsWhereAFullSwingComesDown) {
     m_watchMap = nullptr;
 }
 
+// Behind the ball a ring marks where the chosen club's full shot comes down
+// with no wind, the same spot as the map's aim line: it follows the aim and
+// the club, shows on the screen in its own yellow, and '0' hides it with the
+// other controls.
+TEST_F(GameTest, LandingMarkBehindTheBallFollowsTheAimAndTheClub) {
+    struct Case {
+        const char* keys;
+        bool onGreen, shown;
+        int club;
+    } cases[] = {
+        {"", false, true, 0},
+        {"at 1500 key 6\nat 1600 key 6\n", false, true, 0},
+        {"at 1500 key 1\nat 1800 key 9\n", false, true, 8},
+        {"at 1500 key 0\n", false, false, 0},
+        {"at 1500 key 0\nat 1800 key 0\n", false, true, 0},
+        {"", true, true, 10},
+    };
+    for (const Case& c : cases) {
+        if (c.onGreen) {
+            m_place = [](TestGolf& g) {
+                g.m_ball->setWxyz(g.m_cup->getWx() + (6 << 15), g.m_cup->getWy(), g.m_cup->getWz());
+                g.Golf::holeViewChange(g.m_cup->getWx() + (20 << 15), g.m_cup->getWz());
+            };
+        }
+        play(0, 0, std::string(c.keys) + "at 2500 end\n");
+        m_place = nullptr;
+        TestGolf& g = *m_game;
+        std::string at = std::string(c.onGreen ? "green " : "tee ") + c.keys;
+        ASSERT_EQ(g.m_state, GameState::Aiming) << at;
+        ASSERT_EQ(g.m_club, c.club) << at;
+        ASSERT_EQ(g.m_landingMark->isLinked(), c.shown) << at;
+        if (!c.shown) {
+            m_game->removeAllStar();
+            continue;
+        }
+        double dx = (g.m_landingMark->getWx() - g.m_ball->getWx()) / 32768.0;
+        double dz = (g.m_landingMark->getWz() - g.m_ball->getWz()) / 32768.0;
+        double ax = std::sin(g.m_aim * M_PI / 16384), az = -std::cos(g.m_aim * M_PI / 16384);
+        double range = Golf::m_clubRangeLoft[c.club][0] / 32768.0;
+        double along = dx * ax + dz * az, aside = std::abs(dx * az - dz * ax);
+        EXPECT_GE(along, (c.onGreen ? 0.3 : 0.8) * range) << at;
+        EXPECT_LE(along, (c.onGreen ? 1.5 : 1.0) * range) << at;
+        EXPECT_LT(aside, 0.02 * range) << at;
+        // In view, 24 to 48 pixels across, its yellow drawn.
+        Box box = boxOf(*g.m_landingMark);
+        EXPECT_TRUE(inside(box, 480, 320)) << at;
+        EXPECT_GE(box.x1 - box.x0, 24) << at;
+        EXPECT_LE(box.x1 - box.x0, 48) << at;
+        int yellow = 0;
+        for (int y = std::max(box.y0, 0); y < std::min(box.y1, 320); y++) {
+            for (int x = std::max(box.x0, 0); x < std::min(box.x1, 480); x++) {
+                int p = g.m_pixels[y * 480 + x];
+                yellow += ((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 170 && (p & 255) < 90;
+            }
+        }
+        EXPECT_GE(yellow, 10) << at;
+        m_game->removeAllStar();
+    }
+}
+
+// The ring flies by the rules in play: from the rough the Championship
+// rules keep 85 % of a shot's distance, the Classic rules all of it.
+TEST_F(GameTest, LandingMarkKeepsTheLiesShareOfTheDistanceUnderTheRules) {
+    double carried[2] = {};
+    for (int rules : {0, 1}) {
+        m_rules = rules;
+        m_place = [](TestGolf& g) {
+            // The rough nearest the tee, aimed at the cup.
+            int tx = g.m_ball->getWx() >> 15, tz = g.m_ball->getWz() >> 15, best = -1, bx = 0, bz = 0;
+            for (int z = 0; z < 512; z += 2) {
+                for (int x = 0; x < 512; x += 2) {
+                    int d = (x - tx) * (x - tx) + (z - tz) * (z - tz);
+                    if ((best >= 0 && d >= best) || g.m_terrain->groundAt(x << 15, z << 15) != Ground::Rough) continue;
+                    best = d;
+                    bx = x << 15;
+                    bz = z << 15;
+                }
+            }
+            g.m_ball->setWxyz(bx, g.m_terrain->getHeight(bx, bz), bz);
+            g.Golf::holeViewChange();
+            g.clubSelect(5);
+        };
+        play(0, 0, "at 1500 end\n");
+        ASSERT_EQ(m_game->m_terrain->groundAt(ballX(), ballZ()), Ground::Rough) << rules;
+        ASSERT_TRUE(m_game->m_landingMark->isLinked()) << rules;
+        carried[rules] = yardsBetween(ballX(), ballZ(), m_game->m_landingMark->getWx(), m_game->m_landingMark->getWz());
+        m_game->removeAllStar();
+    }
+    m_rules = -1;
+    m_place = nullptr;
+    EXPECT_GT(carried[0], 100);
+    EXPECT_NEAR(carried[1] / carried[0], 0.85, 0.05);
+}
+
+// From 800 x 600 up the panel takes the 24-pixel font and the touch buttons
+// are 108 pixels with icons half as large again, every icon on the screen;
+// below that, the 16-pixel font and icons of their own size.
+TEST_F(GameTest, LargeScreensTakeTheLargeFontAndLargerButtons) {
+    struct Case {
+        int w, h, line, button, leastIcon;
+    } cases[] = {{480, 320, 16, 72, 32}, {799, 600, 16, 72, 32}, {800, 600, 24, 108, 48},
+                 {960, 640, 24, 108, 48}, {1920, 1080, 24, 108, 48}, {2560, 1440, 24, 108, 48}};
+    for (const Case& c : cases) {
+        play(0, 0, "at 1500 end\n", c.w, c.h);
+        std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_EQ(Vtext::m_fontDefault->getHeight(), c.line) << at;
+        EXPECT_GE(m_game->m_holeLabel->getHeight(), c.line) << at;
+        ref<Vmenu> menu = m_game->m_perspectiveMenu;
+        ASSERT_TRUE(menu->isLinked()) << at;
+        EXPECT_EQ(menu->m_buttonSize, c.button) << at;
+        int buttons = 0;
+        for (ref<Vsprite> b = menu->getChild(); b; b = b->m_next, buttons++) {
+            Box icon = boxOf(*b->getChild());
+            EXPECT_GE(std::min(icon.x1 - icon.x0, icon.y1 - icon.y0), c.leastIcon) << at << " " << char(b->getId());
+            EXPECT_LE(std::max(icon.x1 - icon.x0, icon.y1 - icon.y0), c.leastIcon * 3 / 2) << at;
+            // An icon's clear margin may run off the screen's edge, its drawing not.
+            int margin = (icon.x1 - icon.x0) / 8;
+            Box drawn{icon.x0 + margin, icon.y0 + margin, icon.x1 - margin, icon.y1 - margin};
+            EXPECT_TRUE(inside(drawn, c.w, c.h)) << at << " " << char(b->getId());
+        }
+        EXPECT_EQ(buttons, 6) << at;
+        m_game->removeAllStar();
+    }
+}
+
 // Course 0's first tee lies 89 yards from the west edge: a drive turned a
 // quarter to the left by a finger drag of 128 pixels leaves the map.
 TEST_F(GameTest, BallOffTheMapIsOutOfBounds) {
@@ -398,6 +597,35 @@ TEST_F(GameTest, PuttDropsIntoTheCupAndShowsTheCard) {
     EXPECT_STREQ(m_game->m_cardTitle->toString()->c_str(), "Double Eagle!");
     EXPECT_EQ(m_game->m_hole, 1);  // the record now names the next hole
     EXPECT_EQ(m_game->m_roundScore, 1);
+}
+
+// A window resized while the card after a hole shows: the card is laid out
+// again for the new size, both nines side by side where they fit, else one
+// at a time, whole on the screen and centred.
+TEST_F(GameTest, CardAfterAHoleIsLaidOutAgainWhenTheScreenIsResized) {
+    struct Case {
+        int w, h, toW, toH;
+        bool paged;
+    } cases[] = {{1920, 1080, 176, 208, true}, {176, 208, 1920, 1080, false}, {480, 320, 320, 480, false}};
+    for (const Case& c : cases) {
+        m_place = [](TestGolf& g) {
+            g.m_ball->setWxyz(g.m_cup->getWx(), g.m_cup->getWy(), g.m_cup->getWz() + 16384);
+            g.Golf::holeViewChange(g.m_cup->getWx(), g.m_cup->getWz());
+        };
+        std::string resize = "at 8000 resize " + std::to_string(c.toW) + " " + std::to_string(c.toH) + "\n";
+        play(0, 0, "at 1500 key 5\nat 1800 key 5\n" + resize + "at 8500 end\n", c.w, c.h);
+        std::string at = std::to_string(c.w) + "x" + std::to_string(c.h) + " to " + std::to_string(c.toW) + "x" +
+                         std::to_string(c.toH);
+        ASSERT_EQ(m_game->m_state, GameState::Scorecard) << at;
+        ASSERT_TRUE(m_game->m_card->isLinked()) << at;
+        EXPECT_EQ(m_game->m_cardPaged, c.paged) << at;
+        Box card = boxOf(*m_game->m_card);
+        EXPECT_TRUE(inside(card, c.toW, c.toH)) << at << " " << card.x0 << "," << card.y0 << " " << card.x1 << "," << card.y1;
+        EXPECT_NEAR(card.x0 + card.x1, c.toW, 1) << at;
+        EXPECT_STREQ(m_game->m_cardTitle->toString()->c_str(), "Double Eagle!") << at;
+        m_game->removeAllStar();
+    }
+    m_place = nullptr;
 }
 
 // The first shot rolls from the edge of the nearest water into it.

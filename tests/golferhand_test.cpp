@@ -78,4 +78,32 @@ TEST(GolferHand, DrawsMatchTheSpreadAndRepeatBySeed) {
     }
 }
 
+// A meter with a second stop: its error spreads as the first stop's, drawn
+// apart from it, and the other errors come as they would without it.
+TEST(GolferHand, SecondStopsAreOffAsTheFirst) {
+    const int kDraws = 40000;
+    for (const Strength& s : kStrengths) {
+        GolferHand with(s.skill, 3), without(s.skill, 3);
+        std::map<int, int> back;
+        int same = 0;
+        for (int i = 0; i < kDraws; i++) {
+            HandError e = with.draw(false, true);
+            EXPECT_EQ(without.draw(false).m_backFrames, 0);
+            back[e.m_backFrames]++;
+            same += e.m_backFrames == e.m_frames;
+        }
+        for (const ErrorChance& c : with.spread(false).m_frames) {
+            EXPECT_NEAR(back[c.m_by] / double(kDraws), c.m_chance, 0.01) << "back frames " << c.m_by;
+        }
+        if (s.mostFrames > 1) {
+            EXPECT_LT(same, kDraws / 2);
+        }
+    }
+    // The first draw of a hand with a second stop is the one without, plus the stop's.
+    GolferHand a(GolferSkill::Novice, 11), b(GolferSkill::Novice, 11);
+    HandError e = a.draw(true, true), f = b.draw(true);
+    EXPECT_EQ(e.m_frames, f.m_frames);
+    EXPECT_EQ(e.m_keys, f.m_keys);
+}
+
 }  // namespace

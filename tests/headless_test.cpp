@@ -209,6 +209,27 @@ TEST(TouchView, TwoFingersSpreadAndPinch) {
     EXPECT_TRUE(vp->keyDown(5));
 }
 
+// Fingers by id: one drags; with a second down, the pinch starts from the
+// distance of the two (a first move closer is already a pinch), and a lifted
+// finger leaves the other to drag again.
+TEST(TouchView, FingersByIdPinchFromWhereTheyWentDown) {
+    HeadlessView view(100, 100);
+    ref<Viewport> vp = new Viewport();
+    view.setViewport(vp.get());
+    view.fingerDown(7, 10, 10);
+    view.fingerMoved(7, 14, 10);
+    view.fingerDown(9, 50, 10);   // 1600 apart
+    view.fingerMoved(9, 30, 10);  // 256: shrank by 1344
+    view.fingerMoved(9, 80, 10);  // 4356: grew by 4100
+    view.fingerUp(9, 80, 10);
+    view.fingerMoved(7, 20, 12);
+    std::string keys;
+    for (char k = vp->keyGet(); k != 0; k = vp->keyGet()) keys += k;
+    EXPECT_EQ(keys, "\5\5-+");
+    EXPECT_EQ(vp->m_dragX, 4 + 6);
+    EXPECT_EQ(vp->m_dragY, 2);
+}
+
 // One finger: the drag adds up, the touch position stays where the finger
 // went down until it lifts.
 TEST(TouchView, DragAddsUpAndTouchKeepsThePressPosition) {

@@ -560,7 +560,7 @@ TEST_F(MenusTest, DamagedRecordFallsBackToTheDefaults) {
     }
 }
 
-// 480 x 320 with f16: the box is 240 wide at x 120, the icons at x 348.
+// 480 x 320 with f16: the box is 400 wide at x 40, the icons at x 428.
 TEST_F(MenusTest, HelpScrollsByArrowsPageKeysAndDrags) {
     watch([](ProbeGolf& g) {
         ref<Vtext> t = helpText(g);
@@ -573,17 +573,17 @@ TEST_F(MenusTest, HelpScrollsByArrowsPageKeysAndDrags) {
         "at 1600 key 2\n"
         "at 1800 key up\n"
         "at 2000 key 2\n"
-        "at 2200 tap 360 290\n"   // the down arrow
-        "at 2400 tap 360 80\n"    // the up arrow
+        "at 2200 tap 440 290\n"   // the down arrow
+        "at 2400 tap 440 80\n"    // the up arrow
         "at 2600 down 200 200\n"  // a finger on the text, dragged up
         "at 2610 move 200 150\n"
         "at 2620 up 200 150\n"
         "at 2800 down 200 100\n"  // and down again, past the top
         "at 2810 move 200 180\n"
         "at 2820 up 200 180\n"
-        "at 3000 tap 360 200\n"  // between the arrows: nothing
+        "at 3000 tap 440 200\n"  // between the arrows: nothing
         "at 3200 tap 100 20\n"   // outside the icon column: nothing
-        "at 3400 tap 360 20\n"   // the close icon
+        "at 3400 tap 440 20\n"   // the close icon
         "at 3800 end\n");
     int line = Vtext::m_fontDefault->getHeight();
     ASSERT_GT(line, 0);
@@ -631,7 +631,7 @@ TEST_F(MenusTest, HeadsUpObjectsFollowTheScreenSize) {
     } cases[] = {
         {480, 320, "f16.bin", 72, "917465", "9218346"}, {320, 480, "f16.bin", 72, "917465", "9218346"},
         {240, 320, "f13.bin", 48, "917465", "9218346"}, {176, 208, "f10.bin", 48, "917465", "9218346"},
-        {128, 160, "f10.bin", 0, "145679", "1328469"},
+        {128, 160, "f10.bin", 0, "145679", "1328469"}, {1920, 1080, "f24.bin", 108, "917465", "9218346"},
     };
     for (const Case& c : cases) {
         std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
@@ -670,20 +670,23 @@ TEST_F(MenusTest, HeadsUpObjectsFollowTheScreenSize) {
         EXPECT_GT(dx, widest) << at;
         EXPECT_LE(dx, widest + 2 * font->charWidth('0')) << at;
         EXPECT_LE((arrow->getX() >> 15) + 16, m_game->m_infoPanel->getWidth()) << at;
-        EXPECT_EQ((wind->getY() - arrow->getY()) >> 15, std::string(c.font) == "f10.bin" ? 8 : 6) << at;
+        int raised = std::string(c.font) == "f10.bin" ? 8 : std::string(c.font) == "f24.bin" ? 9 : 6;
+        EXPECT_EQ((wind->getY() - arrow->getY()) >> 15, raised) << at;
     }
 }
 
-// Every credit line fits the 200-pixel panel in every font, and in the
-// smallest font the 176-pixel screen that the panel overhangs.
+// Every credit line fits the 200-pixel panel in every font (300 in the
+// large one), and in the smallest font the 176-pixel screen that the panel
+// overhangs.
 TEST_F(MenusTest, AboutLinesFitThePanelInEveryFont) {
     play("at 1500 end\n");
     std::vector<std::string> credits = lines(m_game->m_aboutPanel);
     ASSERT_GT(credits.size(), 4u);
-    for (const char* file : {"f10.bin", "f13.bin", "f16.bin"}) {
+    for (const char* file : {"f10.bin", "f13.bin", "f16.bin", "f24.bin"}) {
         ref<Vfont> font = new Vfont();
         ASSERT_TRUE(font->open(String::intern(file))) << file;
-        int room = std::string(file) == "f10.bin" ? 176 - 4 : 200 - 4;
+        // The large font's panel is half as wide again.
+        int room = std::string(file) == "f10.bin" ? 176 - 4 : std::string(file) == "f24.bin" ? 300 - 4 : 200 - 4;
         for (const std::string& line : credits) {
             int width = font->stringWidth(String::intern(line.c_str()));
             EXPECT_GT(width, 0) << file << " " << line;

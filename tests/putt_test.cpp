@@ -33,21 +33,32 @@ protected:
     }
     void TearDown() override { Vphob::m_gravity = m_savedGravity; }
 
-    // Yards a putt at percent rolls from the middle of the map, aimed at heading.
-    double rolled(int percent, int heading = 0) {
-        ref<ShotRules> rules = new ShotRules();
-        rules->setCup(0, kLevel, 0);  // far away
+    // A putt at the meter reading power from the middle of the map, aimed at
+    // heading, until it rests or drops in a cup cupYards straight ahead (far
+    // away by default); yards rolled go to `yards`.
+    ShotRules::Move putt(int power, int heading, double cupYards, double& yards,
+                         ShotRules::RuleSet rules = ShotRules::RuleSet::Classic) {
+        ref<ShotRules> r = new ShotRules();
+        r->m_ruleSet = rules;
+        const int from = 256 * kYard;
+        int ahead = static_cast<int>(std::lround(cupYards * kYard));
+        r->setCup(from + V::fmul(V::fsin(heading), ahead), kLevel, from - V::fmul(V::fcos(heading), ahead));
         ref<Vphob> ball = new Vphob();
         ball->setGround(m_ground);
-        const int from = 256 * kYard;
         ball->setPosition(from, kLevel, from);
-        Golf::launchVelocity(ShotRules::kPutter, percent << 16, heading, ball->m_velocity);
-        rules->start(from, from);
+        Golf::launchVelocity(ShotRules::kPutter, power, heading, ball->m_velocity);
+        r->start(from, from);
         ShotRules::Move m = ShotRules::Move::Flying;
-        while (m == ShotRules::Move::Flying) m = rules->frame(*ball, *m_ground, ShotRules::kFrameMs);
-        EXPECT_EQ(m, ShotRules::Move::Rest) << percent;
+        while (m == ShotRules::Move::Flying) m = r->frame(*ball, *m_ground, ShotRules::kFrameMs);
         ref<Vector> p = ball->getPosition();
-        return std::hypot(p->m_x - from, p->m_z - from) / kYard;
+        yards = std::hypot(p->m_x - from, p->m_z - from) / kYard;
+        return m;
+    }
+    // Yards a putt at percent rolls, aimed at heading.
+    double rolled(int percent, int heading = 0) {
+        double yards = 0;
+        EXPECT_EQ(putt(percent << 16, heading, 400, yards), ShotRules::Move::Rest) << percent;
+        return yards;
     }
 
     int m_savedGravity = 0;
@@ -66,3 +77,30 @@ TEST_F(PuttTest, HarderPuttsRollFurtherAndAFullOneRollsItsHundredFeet) {
 }
 
 }  // namespace
+
+// Championship: the cup takes a putt on line by how far it would have run on,
+// as a real cup on a real green does (a ball at 1.6 m/s there runs on some
+// 2.5 yards; this green slows a ball about five times as fast). Each meter
+// step adds about 0.6 yards of roll, so from every length a few steps drop,
+// the softest putt from a tap-in among them, and a firm one lips out and runs on.
+TEST_F(PuttTest, ChampionshipCupTakesPuttsThatWouldRunOnALittle) {
+    for (double cupYards : {0.1, 0.5, 1.0, 3.0, 8.0}) {
+        int dropped = 0;
+        for (int steps = 1; steps <= 24; steps++) {
+            int power = ShotRules::meterReading(ShotRules::kPutter, steps);
+            double flat = 0, yards = 0;
+            putt(power, 0, 400, flat);
+            ShotRules::Move m = putt(power, 0, cupYards, yards, ShotRules::RuleSet::Championship);
+            double past = flat - cupYards;
+            if (m == ShotRules::Move::Holed) dropped++;
+            if (past > 0.1 && past < 2.0) {
+                EXPECT_EQ(m, ShotRules::Move::Holed) << cupYards << " yards, step " << steps;
+            }
+            if (past > 3.0) {
+                EXPECT_EQ(m, ShotRules::Move::Rest) << cupYards << " yards, step " << steps;
+                EXPECT_NEAR(yards, flat, 0.05) << cupYards << " yards, step " << steps;
+            }
+        }
+        EXPECT_GE(dropped, 3) << cupYards << " yards";
+    }
+}

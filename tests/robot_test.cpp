@@ -19,6 +19,8 @@
 #include "SilentSound.h"
 #include "Vdisplay.h"
 #include "Vmenu.h"
+#include "Vphob.h"
+#include "VpolyTerrain.h"
 #include "Vterrain.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +44,8 @@ protected:
     using Watcher = std::function<void(Golf&, ComputerGolfer&)>;
 
     // The golfer plays `holes` holes from the first tee of `course`.
-    Rounds play(int course, int holes, const Watcher& watch = nullptr, GolferSkill skill = GolferSkill::Amateur) {
+    Rounds play(int course, int holes, const Watcher& watch = nullptr, GolferSkill skill = GolferSkill::Amateur,
+                ShotRules::RuleSet rules = ShotRules::RuleSet::Classic) {
         Rounds out;
         HeadlessScript none;
         HeadlessHost host(none, 480, 320, m_dir.string());
@@ -52,9 +55,10 @@ protected:
             if (watch) watch(*game, golfer);
             return golfer.playTurn(holes);
         });
-        host.run([game, course](GameView& view) {
+        host.run([game, course, rules](GameView& view) {
             game->init(new Vdisplay());
             game->startAt(course, 0);
+            game->playByRules(static_cast<int>(rules));
             game->setWidthHeight(view.boundsWidth(), view.boundsHeight());
             game->m_presenter = &view;
             view.setViewport(game.get());
@@ -152,6 +156,63 @@ TEST_F(RobotTest, PlaysEveryHoleOfTheThreeCourses) {
 // is foreseen too.
 TEST_F(RobotTest, TheExpertPlaysClassic) {
     expectWithinLimits(play(0, 18, nullptr, GolferSkill::Expert), 18);
+}
+
+// Under Championship the golfer stops the bar a second time, with its
+// errors there too: every shot it curves ends where it foresaw, and it still
+// holes out within the limits. Some of its shots are seen to curve.
+TEST_F(RobotTest, TheExpertPlaysChampionshipForeseeingEveryCurve) {
+    int curved = 0, backStops = 0;
+    Rounds r = play(0, 9, [&](Golf& g, ComputerGolfer&) {
+        if (g.m_state == GameState::Accuracy) backStops++;
+        if (g.m_state == GameState::Flight && g.m_phob->m_spin != 0) curved++;
+    }, GolferSkill::Expert, ShotRules::RuleSet::Championship);
+    expectWithinLimits(r, 9);
+    EXPECT_GT(backStops, 9 * 2);
+    EXPECT_GT(curved, 0);
+}
+
+// The novice's wide second stops are foreseen as well, and so is a drive
+// whose bar runs past the start (the novice, knowing its errors, rarely
+// lets it: the first drive is given). It may give up on a hole: its putts
+// under Championship rules are poor.
+TEST_F(RobotTest, TheNoviceForeseesItsChampionshipCurves) {
+    bool pastStart = false, given = false;
+    Rounds r = play(1, 2, [&](Golf& g, ComputerGolfer& golfer) {
+        if (!given && g.m_state == GameState::Aiming) {
+            golfer.playNext(Shot{0, 0, ShotRules::fullSteps(0) * 4 / 5, -(2 << 16), 0, {}});
+            given = true;
+        }
+        pastStart = pastStart || (g.m_state == GameState::Accuracy && g.m_backReading < 0);
+    }, GolferSkill::Novice, ShotRules::RuleSet::Championship);
+    for (const HoleCard& c : r.cards) printf("%s\n", ComputerGolfer::cardLine(c).c_str());
+    printf("%d shots ended as foreseen, %d not; %s\n", r.predictedRight, r.predictedWrong, r.stoppedBy.c_str());
+    EXPECT_TRUE(pastStart);
+    EXPECT_GE(r.predictedRight, 6);
+    EXPECT_EQ(r.predictedWrong, 0);
+}
+
+// Under Championship the amateur's plan for a tap-in four inches from the cup
+// drops as struck: its three errors (meter, line, second stop) weighed
+// together, a plan that misses can never cost less than nothing because each
+// of its errors alone would hole.
+TEST_F(RobotTest, TheAmateurPlansAChampionshipTapInThatDrops) {
+    bool planned = false;
+    Shot tapIn;
+    play(0, 1, [&](Golf& g, ComputerGolfer&) {
+        if (planned || g.m_state != GameState::Aiming) return;
+        int x = g.m_cup->getWx(), z = g.m_cup->getWz() + 4 * 910;
+        g.m_ball->setWxyz(x, g.m_terrain->getHeight(x, z), z);
+        GolferHand hand(GolferSkill::Amateur, kGolferSeed);
+        ShotPlanner planner(g);
+        tapIn = planner.plan(hand.spread(false), hand.spread(true));
+        planned = true;
+    }, GolferSkill::Amateur, ShotRules::RuleSet::Championship);
+    ASSERT_TRUE(planned);
+    EXPECT_EQ(tapIn.m_club, ShotRules::kPutter);
+    EXPECT_EQ(tapIn.m_result.m_kind, ShotResult::Holed);
+    EXPECT_GE(tapIn.m_cost, 0);
+    EXPECT_LT(tapIn.m_cost, 0.5);
 }
 
 // A shot from where the ball lies that ends as wanted, or club -1.

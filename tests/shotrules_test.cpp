@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "Golf.h"
 #include "GroundClass.h"
 #include "ShotRules.h"
 #include "Vilib.h"
@@ -31,6 +33,29 @@ TEST(ShotRulesMeter, ReadingsAreTheGamesFramesOneAfterAnother) {
     }
     EXPECT_EQ(ShotRules::meterStep(0, 200), ShotRules::meterStep(0, 50));  // a slow frame climbs as 50 ms
     EXPECT_EQ(ShotRules::meterStep(ShotRules::kPutter, 40) * 3 / 2, ShotRules::meterStep(0, 40));
+}
+
+// The bar runs back at the meter's pace from where the power was stopped,
+// from the top of the window at least, and stops past the start.
+TEST(ShotRulesMeter, BarRunsBackToJustPastTheStart) {
+    for (int club : {0, ShotRules::kPutter}) {
+        int step = ShotRules::meterStep(club, ShotRules::kFrameMs);
+        for (int power : {ShotRules::kFullPower, 40 << 16, 2 << 16}) {
+            int from = std::max(power, ShotRules::kMark + ShotRules::kWindow);
+            EXPECT_EQ(ShotRules::backReading(club, power, 0), from) << club;
+            int reading = from;
+            int steps = ShotRules::backSteps(club, power);
+            for (int n = 1; n <= steps + 2; n++) {
+                reading = ShotRules::meterBackAfterFrame(club, reading, ShotRules::kFrameMs);
+                ASSERT_EQ(reading, ShotRules::backReading(club, power, n)) << club << " after " << n;
+            }
+            EXPECT_EQ(reading, ShotRules::kPastStart);
+            EXPECT_GT(ShotRules::backReading(club, power, steps - 1), ShotRules::kPastStart);
+            EXPECT_EQ(ShotRules::backReading(club, power, 1), from - step);
+        }
+    }
+    EXPECT_FALSE(ShotRules::hasSecondStop(ShotRules::RuleSet::Classic));
+    EXPECT_TRUE(ShotRules::hasSecondStop(ShotRules::RuleSet::Championship));
 }
 
 // Level ground of one kind, and a cup in its middle.
@@ -114,8 +139,9 @@ TEST_F(ShotRulesFrame, CupIsTheSameInEveryDirection) {
     }
 }
 
-// Championship: the cup takes a ball crossing its middle below 1.6 m/s (1.75
-// yards a second), one off the middle only slower, none beyond its 2.125-inch edge.
+// Championship: the cup takes a ball crossing its middle below 4 yards a
+// second (what runs on as far as 1.6 m/s on a real green), one off the middle
+// only slower, none beyond its 2.125-inch edge.
 TEST_F(ShotRulesFrame, ChampionshipCupLipsOutFastBalls) {
     makeGround(2, 0);  // no friction: the speed at the cup is the speed rolled
     m_rules->m_ruleSet = ShotRules::RuleSet::Championship;
@@ -123,8 +149,8 @@ TEST_F(ShotRulesFrame, ChampionshipCupLipsOutFastBalls) {
         double side, speed;  // inches beside the cup, yards a second towards it from half an inch short
         ShotRules::Move move;
     } cases[] = {
-        {0, 1.7, ShotRules::Move::Holed},   {0, 1.8, ShotRules::Move::Flying},   {0, 11, ShotRules::Move::Flying},
-        {1, 0.85, ShotRules::Move::Holed},  {1, 1.0, ShotRules::Move::Flying},  // 0.93 yards a second an inch out
+        {0, 3.9, ShotRules::Move::Holed},   {0, 4.1, ShotRules::Move::Flying},   {0, 11, ShotRules::Move::Flying},
+        {1, 2.0, ShotRules::Move::Holed},   {1, 2.25, ShotRules::Move::Flying},  // 2.12 yards a second an inch out
         {2.3, 0.9, ShotRules::Move::Flying}, {0, 0, ShotRules::Move::Holed},
     };
     for (int dir = 0; dir < 8; dir++) {
@@ -181,6 +207,80 @@ TEST(ShotRulesLie, ChampionshipLiesCostDistance) {
     for (const Case& c : cases) {
         EXPECT_EQ(ShotRules::distanceKept(ShotRules::RuleSet::Championship, c.lie, c.club), c.kept) << groundClass(c.lie).name;
         EXPECT_EQ(ShotRules::distanceKept(ShotRules::RuleSet::Classic, c.lie, c.club), 100) << groundClass(c.lie).name;
+    }
+}
+
+// A shot flown over level fairway from (100, 400) yards northwards, curving
+// by the second stop at reading; where it first comes down and, halfway
+// there in time, how far it was off its line (yards, right positive).
+struct CurvedFlight {
+    double landingDegrees = 0, landingYards = 0, halfwayOff = 0, landingOff = 0;  // yards from the start
+};
+
+class ShotRulesCurve : public ShotRulesFrame {
+protected:
+    CurvedFlight fly(int club, int reading) {
+        makeGround(2, 9830);
+        roll(100 * kYard, 400 * kYard, 0);
+        Golf::launchVelocity(club, ShotRules::kFullPower, 0, m_ball->m_velocity);
+        ShotRules::curveLaunch(*m_ball, ShotRules::curveAngle(reading));
+        std::vector<std::pair<double, double>> path;  // yards right of the line, yards along it
+        for (int n = 0; n < 1000 && (path.empty() || m_ball->getPosition()->m_y > kLevel); n++) {
+            frame();
+            ref<Vector> p = m_ball->getPosition();
+            path.push_back({(p->m_x - 100 * kYard) / double(kYard), (400 * kYard - p->m_z) / double(kYard)});
+        }
+        CurvedFlight f;
+        f.landingOff = path.back().first;
+        f.landingYards = std::hypot(path.back().first, path.back().second);
+        f.landingDegrees = std::atan2(f.landingOff, f.landingYards) * 180 / M_PI;
+        f.halfwayOff = path[path.size() / 2].first;
+        return f;
+    }
+};
+
+// On the mark straight; off it a draw (early, left) or a fade (late, right)
+// by how far, 8 degrees at most; past the start a hard slice. The ball bends
+// on its way: halfway through the flight it is well under half as far off
+// its line as where it lands.
+TEST_F(ShotRulesCurve, SecondStopCurvesTheFlightByItsDistanceFromTheMark) {
+    struct Case {
+        double percent;  // where the bar was stopped
+        ShotRules::Curve kind;
+        double degrees;  // where the ball comes down, right of the line
+    } cases[] = {
+        {5, ShotRules::Curve::Straight, 0},  {5.9, ShotRules::Curve::Straight, 0}, {4.1, ShotRules::Curve::Straight, 0},
+        {7.5, ShotRules::Curve::Draw, -4},   {10, ShotRules::Curve::Draw, -8},     {60, ShotRules::Curve::Draw, -8},
+        {2.5, ShotRules::Curve::Fade, 4},    {0, ShotRules::Curve::Fade, 8},       {-0.5, ShotRules::Curve::Slice, 20},
+        {-5, ShotRules::Curve::Slice, 20},
+    };
+    for (int club : {0, 4, ShotRules::kWedge}) {
+        for (const Case& c : cases) {
+            int reading = static_cast<int>(std::lround(c.percent * 65536));
+            EXPECT_EQ(ShotRules::curveKind(reading), c.kind) << c.percent;
+            CurvedFlight f = fly(club, reading);
+            EXPECT_NEAR(f.landingDegrees, c.degrees, 0.5 + std::abs(c.degrees) * 0.1) << "club " << club << " at " << c.percent;
+            if (c.degrees != 0) {
+                EXPECT_LT(std::abs(f.halfwayOff), std::abs(f.landingOff) * 0.4) << club << " " << c.percent;
+            }
+            if (c.kind != ShotRules::Curve::Slice) {
+                EXPECT_NEAR(f.landingYards, fly(club, 5 << 16).landingYards, f.landingYards * 0.03) << club << " " << c.percent;
+            }
+        }
+    }
+}
+
+// A putt never leaves the ground: its line turns at once, by a quarter of the stop's angle.
+TEST_F(ShotRulesCurve, SecondStopTurnsAPuttsLine) {
+    for (double percent : {5.0, 10.0, 0.0, -2.0}) {
+        int reading = static_cast<int>(std::lround(percent * 65536));
+        makeGround(4, 9830);
+        roll(100 * kYard, 400 * kYard, 0);
+        Golf::launchVelocity(ShotRules::kPutter, 50 << 16, 0, m_ball->m_velocity);
+        ShotRules::curveLaunch(*m_ball, ShotRules::curveAngle(reading));
+        EXPECT_EQ(m_ball->m_spin, 0);
+        double degrees = std::atan2(m_ball->m_velocity->m_x, -m_ball->m_velocity->m_z) * 180 / M_PI;
+        EXPECT_NEAR(degrees, ShotRules::curveAngle(reading) * 360.0 / 32768 / 4, 0.05) << percent;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "GameCodes.h"
 #include "Host.h"
 #include "Vdisplay.h"
 #include "Viewport.h"
@@ -124,6 +125,25 @@ TEST_F(ViewportTest, KeyQueueAndHeldKeys) {
     EXPECT_TRUE(m_view->keyPress(0, '5'));
     EXPECT_TRUE(m_view->keyPress('7', '7'));
     EXPECT_FALSE(m_view->keyPress('7', '6'));
+}
+
+// Each tap keeps its own place in the queue: a finger that lifts elsewhere,
+// or a second tap, before the game takes the first cannot move it, and a
+// place the game has cleared after the first does not leave the second
+// without one (a list menu takes a placeless tap as its selected entry).
+TEST_F(ViewportTest, QueuedTapsKeepTheirPlaces) {
+    m_view->m_touchX = 240, m_view->m_touchY = 62;
+    m_view->keyDownSys(Key::Touch);
+    m_view->m_touchX = 300, m_view->m_touchY = 200;
+    m_view->keyDownSys(Key::Touch);
+    m_view->m_touchX = 310, m_view->m_touchY = 210;  // the second finger lifted here
+    EXPECT_EQ(m_view->keyGet(), Key::Touch);
+    EXPECT_EQ(m_view->m_touchX.load(), 240);
+    EXPECT_EQ(m_view->m_touchY.load(), 62);
+    m_view->m_touchX = 0, m_view->m_touchY = 0;  // the game has used the place
+    EXPECT_EQ(m_view->keyGet(), Key::Touch);
+    EXPECT_EQ(m_view->m_touchX.load(), 300);
+    EXPECT_EQ(m_view->m_touchY.load(), 200);
 }
 
 TEST_F(ViewportTest, FramePacing) {

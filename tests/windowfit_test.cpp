@@ -49,3 +49,14 @@ TEST(WindowFit, WhatDoesNotFitIsShrunkWithOneLine) {
     EXPECT_EQ(scale, 1);
     EXPECT_EQ(note, "");
 }
+
+// A phone of 1170 x 2532 device pixels shows 390 x 844 game pixels.
+TEST(WindowFit, PageScaleKeepsTheShortSideAtLeast320) {
+    struct Case {
+        int dw, dh, scale;
+    } cases[] = {
+        {1170, 2532, 3}, {2532, 1170, 3}, {1920, 1080, 3}, {1280, 639, 1}, {640, 1280, 2},
+        {320, 480, 1},   {200, 150, 1},   {3840, 2160, 6},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WindowFit::pageScale(c.dw, c.dh), c.scale) << c.dw << "x" << c.dh;
+}

@@ -26,6 +26,8 @@ public:
 
     // The game's key code for a button; 0 for none.
     static char buttonCode(int button);
+    // The shared name of a button (KeyNames); empty for none.
+    static const char* buttonName(int button);
 
 private:
     void button(const SDL_ControllerButtonEvent& b, TouchView& view);

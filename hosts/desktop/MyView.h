@@ -43,6 +43,8 @@ public:
 
     // The game's key code for a key of the keyboard; 0 for none.
     static char keyCode(SDL_Keycode sym, Uint16 mod);
+    // The shared name of a key of the keyboard (KeyNames); empty for none.
+    static std::string keyName(SDL_Keycode sym, Uint16 mod);
 
 protected:
     void requestPaint(bool all) override;
@@ -76,7 +78,6 @@ private:
     int m_frameHeight = 0;
     SDL_Point m_windowedSize = {0, 0};  // the window's size before full screen
     bool m_mouseDown = false;
-    std::map<SDL_FingerID, SDL_Point> m_fingers;
     // The code each held key gave when pressed, released with it.
     std::map<SDL_Scancode, char> m_heldKeys;
     GamePads m_pads;

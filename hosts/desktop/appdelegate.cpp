@@ -4,6 +4,7 @@
 
 #include "DemoPlayer.h"
 #include "DesktopFolders.h"
+#include "MatchOpponents.h"
 #include "ExtraPrefs.h"
 #include "Vdisplay.h"
 #include "WindowFit.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The demo of --demo, while the game runs.
 std::unique_ptr<DemoPlayer> g_demo;
+// Otherwise the computer players of a match.
+std::unique_ptr<MatchOpponents> g_opponents;
 
 // F12's folder: the one named on the command line, else the user's
 // pictures folder, else the user's data folder for the game.
@@ -59,6 +62,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (m_options.m_demo) {
         g_demo = std::make_unique<DemoPlayer>(*m_myViewController->getView(), m_options.m_skill, m_options.m_seed);
         g_demo->start();
+    } else {
+        g_opponents = std::make_unique<MatchOpponents>(*m_myViewController->getView());
+        g_opponents->start();
     }
     m_gameThread = std::thread(&AppDelegate::runGame, this);
     // The window shows once the game has asked for its first frame.
@@ -112,6 +118,7 @@ void AppDelegate::runEvents() {
             continue;
         }
         if (g_demo && g_demo->takesEvent(e)) continue;
+        if (g_opponents && g_opponents->takesEvent(e)) continue;
         m_myViewController->getView()->handleEvent(e);
     }
 }
@@ -136,4 +143,6 @@ void AppDelegate::applicationWillTerminate() {
     m_app.reset();
     if (g_demo) g_demo->stop();
     g_demo.reset();
+    if (g_opponents) g_opponents->stop();
+    g_opponents.reset();
 }

@@ -1,6 +1,7 @@
 #include "GamePads.h"
 
 #include "GameCodes.h"
+#include "KeyNames.h"
 
 namespace {
 
@@ -15,19 +16,21 @@ GamePads::~GamePads() {
     for (const auto& [id, pad] : m_pads) SDL_GameControllerClose(pad);
 }
 
-char GamePads::buttonCode(int button) {
+char GamePads::buttonCode(int button) { return KeyNames::gameKey(buttonName(button)); }
+
+const char* GamePads::buttonName(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
-        case SDL_CONTROLLER_BUTTON_A: return Key::Swing;
-        case SDL_CONTROLLER_BUTTON_B: return Key::Back;
-        case SDL_CONTROLLER_BUTTON_X: return Key::Map;
-        case SDL_CONTROLLER_BUTTON_Y: return Key::Hide;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::Clubs;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::MapOut;
-        default: return Key::None;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "PadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "PadDown";
+        case SDL_CONTROLLER_BUTTON_A: return "PadA";
+        case SDL_CONTROLLER_BUTTON_B: return "PadB";
+        case SDL_CONTROLLER_BUTTON_X: return "PadX";
+        case SDL_CONTROLLER_BUTTON_Y: return "PadY";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PadLeftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PadRightShoulder";
+        default: return "";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "GameCodes.h"
+#include "KeyNames.h"
 #include "PngWriter.h"
 #include "WindowFit.h"
 
@@ -148,47 +149,42 @@ void MyView::handleFinger(const SDL_TouchFingerEvent& f) {
     SDL_GetWindowSize(m_window, &w, &h);
     SDL_Point p = {toScreen(static_cast<int>(f.x * w)), toScreen(static_cast<int>(f.y * h))};
     if (f.type == SDL_FINGERDOWN) {
-        m_fingers[f.fingerId] = p;
-        touchBegan(p.x, p.y);
+        fingerDown(f.fingerId, p.x, p.y);
     } else if (f.type == SDL_FINGERUP) {
-        m_fingers.erase(f.fingerId);
-        touchEnded(p.x, p.y);
+        fingerUp(f.fingerId, p.x, p.y);
     } else {
-        m_fingers[f.fingerId] = p;
-        if (m_fingers.size() == 2) {
-            SDL_Point a = m_fingers.begin()->second, b = m_fingers.rbegin()->second;
-            twoFingersMoved(a.x, a.y, b.x, b.y);
-        } else {
-            touchMoved(p.x, p.y);
-        }
+        fingerMoved(f.fingerId, p.x, p.y);
     }
 }
 
-char MyView::keyCode(SDL_Keycode sym, Uint16 mod) {
+char MyView::keyCode(SDL_Keycode sym, Uint16 mod) { return KeyNames::gameKey(keyName(sym, mod)); }
+
+// The keypad's digits are the row's; Shift with 8 and 3 gives '*' and '#'.
+std::string MyView::keyName(SDL_Keycode sym, Uint16 mod) {
     bool shift = (mod & KMOD_SHIFT) != 0;
     if (sym >= SDLK_0 && sym <= SDLK_9) {
-        if (shift && sym == SDLK_8) return '*';
-        if (shift && sym == SDLK_3) return '#';
-        return static_cast<char>('0' + (sym - SDLK_0));
+        if (shift && sym == SDLK_8) return "*";
+        if (shift && sym == SDLK_3) return "#";
+        return std::string(1, static_cast<char>('0' + (sym - SDLK_0)));
     }
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<char>('1' + (sym - SDLK_KP_1));
-    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<char>('A' + (sym - SDLK_a));
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (sym - SDLK_KP_1)));
+    if (sym >= SDLK_a && sym <= SDLK_z) return std::string(1, static_cast<char>('A' + (sym - SDLK_a)));
     switch (sym) {
-        case SDLK_KP_0: return '0';
+        case SDLK_KP_0: return "0";
         case SDLK_ASTERISK:
-        case SDLK_KP_MULTIPLY: return '*';
+        case SDLK_KP_MULTIPLY: return "*";
         case SDLK_HASH:
-        case SDLK_KP_HASH: return '#';
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
+        case SDLK_KP_HASH: return "#";
+        case SDLK_LEFT: return "Left";
+        case SDLK_RIGHT: return "Right";
+        case SDLK_UP: return "Up";
+        case SDLK_DOWN: return "Down";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Back;
-        case SDLK_BACKSPACE: return Key::Cancel;
-        default: return Key::None;
+        case SDLK_KP_ENTER: return "Enter";
+        case SDLK_SPACE: return "Space";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_BACKSPACE: return "Backspace";
+        default: return "";
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "HeadlessScript.h"
 #include "HeadlessView.h"
+#include "MatchGolfers.h"
 #include "Host.h"
 #include "VirtualClock.h"
 
@@ -29,6 +30,9 @@ public:
     using Player = std::function<bool()>;
     void setPlayer(Player player) { m_player = std::move(player); }
     HeadlessView& view() { return m_view; }
+    // With the script: the computer players of a match play their turns,
+    // and the script's keys and touches meanwhile only speed them up.
+    void setOpponents(MatchGolfers* opponents) { m_opponents = opponents; }
 
 private:
     void play();
@@ -43,4 +47,5 @@ private:
     HeadlessView m_view;
     bool m_failed = false;
     Player m_player;
+    MatchGolfers* m_opponents = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "IphoneApp.h"
 #include "PngWriter.h"
+#include "ScriptInput.h"
 
 HeadlessHost::HeadlessHost(const HeadlessScript& script, int width, int height, const std::string& shots)
     : m_script(script), m_shots(shots), m_view(width, height) {}
@@ -49,6 +50,7 @@ void HeadlessHost::play() {
             if (!apply(events[next])) return;
         }
         if (next == events.size()) return;
+        if (m_opponents) m_opponents->act();
         m_clock.wake();
     }
 }
@@ -61,27 +63,18 @@ void HeadlessHost::playByPlayer() {
 }
 
 bool HeadlessHost::apply(const ScriptEvent& e) {
+    bool input = e.m_kind != ScriptEvent::Shot && e.m_kind != ScriptEvent::Resize && e.m_kind != ScriptEvent::End;
+    bool menuKey = e.m_kind == ScriptEvent::Key && (e.m_key == Key::Back || e.m_key == Key::Menu);
+    if (m_opponents && m_opponents->computerPlays() && input && !menuKey) {
+        m_opponents->speedUp();
+        return true;
+    }
+    if (ScriptInput::apply(m_view, e)) return true;
     switch (e.m_kind) {
-        case ScriptEvent::Tap:
-            m_view.touchBegan(e.m_x, e.m_y);
-            m_view.touchEnded(e.m_x, e.m_y);
-            break;
-        case ScriptEvent::Down: m_view.touchBegan(e.m_x, e.m_y); break;
-        case ScriptEvent::Move: m_view.touchMoved(e.m_x, e.m_y); break;
-        case ScriptEvent::Up: m_view.touchEnded(e.m_x, e.m_y); break;
-        case ScriptEvent::Key:
-            m_view.keyPressed(m_view.keyboardCode(e.m_key));
-            m_view.keyReleased(m_view.keyboardCode(e.m_key));
-            break;
-        case ScriptEvent::Pinch:
-            m_view.keyPressed(e.m_key);
-            m_view.keyReleased(e.m_key);
-            break;
-        case ScriptEvent::Press: m_view.keyPressed(m_view.keyboardCode(e.m_key)); break;
-        case ScriptEvent::Release: m_view.keyReleased(m_view.keyboardCode(e.m_key)); break;
         case ScriptEvent::Shot: m_failed = !shot(e.m_file) || m_failed; break;
         case ScriptEvent::Resize: m_view.rotate(e.m_x, e.m_y); break;
         case ScriptEvent::End: return false;
+        default: break;
     }
     return true;
 }

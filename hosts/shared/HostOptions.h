@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "GolferSkill.h"
 
@@ -31,6 +32,11 @@ struct HostOptions {
     // With m_autoplay or m_demo: the computer golfer's strength, and the seed of its errors.
     GolferSkill m_skill = GolferSkill::Amateur;
     uint32_t m_seed = kGolferSeed;
+    // A match of this many players (1: none); with m_autoplay each plays
+    // at the strength of m_skills (one for all, or one each).
+    static constexpr int kMostPlayers = 4;
+    int m_players = 1;
+    std::vector<GolferSkill> m_skills;
     int m_rules = -1;         // 0 Classic, 1 Championship; -1: as chosen in New Game
 
     // False with error set when an option is unknown or its value is bad.

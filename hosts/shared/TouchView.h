@@ -4,6 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <map>
+#include <utility>
 
 #include "Host.h"
 #include "Viewport.h"
@@ -23,12 +26,20 @@ public:
     char keyboardCode(char k) const;
     Viewport* getViewport() const { return m_vp; }
     bool getPaint() const { return m_paint; }
+    // Interface thread: where the last single finger (or the mouse) was.
+    int lastX() const { return m_mx; }
+    int lastY() const { return m_my; }
 
     // Interface thread: touches of one finger, and a move of two fingers.
     void touchBegan(int x, int y);
     void touchMoved(int x, int y);
     void twoFingersMoved(int ax, int ay, int bx, int by);
     void touchEnded(int x, int y);
+    // Interface thread: fingers of a touch screen by their ids; one finger
+    // touches, two move as a pinch or a spread.
+    void fingerDown(int64_t id, int x, int y);
+    void fingerMoved(int64_t id, int x, int y);
+    void fingerUp(int64_t id, int x, int y);
     // Interface thread: a key of the keyboard (or a gesture) pressed and released.
     void keyPressed(char k);
     void keyReleased(char k);
@@ -46,6 +57,7 @@ protected:
     float m_dist = 0;  // squared distance of two fingers at their last move
     int m_mx = 0;      // last position of a single finger
     int m_my = 0;
+    std::map<int64_t, std::pair<int, int>> m_fingers;  // interface thread
     std::atomic<bool> m_paint = true;
     int m_rect[4] = {};  // x0, y0, x1, y1 of a single-rectangle request
     std::atomic<Viewport*> m_vp = nullptr;

@@ -18,6 +18,10 @@ struct WindowFit {
     // least kMinWidth x kMinHeight.
     static int fullScreenScale(int dw, int dh) { return autoScale(kMinWidth, kMinHeight, dw, dh); }
 
+    // The scale of a page of dw x dh device pixels: the largest that keeps
+    // its short side at least kMinHeight game pixels; 1 when none does.
+    static int pageScale(int dw, int dh);
+
     // Fits a window of w x h game pixels at scale (0: auto) to a dw x dh
     // display: a scale too large becomes the largest that fits, a screen
     // too large for scale 1 is cut to the display at scale 1. The change is

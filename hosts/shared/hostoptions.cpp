@@ -36,6 +36,20 @@ bool skill(const std::string& text, GolferSkill& value) {
     return false;
 }
 
+// Strengths apart by commas, one at least: "expert,amateur".
+bool skills(const std::string& text, std::vector<GolferSkill>& values) {
+    values.clear();
+    size_t from = 0;
+    for (;;) {
+        size_t comma = text.find(',', from);
+        GolferSkill s;
+        if (!skill(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from), s)) return false;
+        values.push_back(s);
+        if (comma == std::string::npos) return true;
+        from = comma + 1;
+    }
+}
+
 // A whole number from 0 to 4294967295.
 bool seed(const char* text, uint32_t& value) {
     const char* end = text + strlen(text);
@@ -58,10 +72,12 @@ const char* HostOptions::usage() {
            "  --script FILE   the input script of a headless run\n"
            "  --shots DIR     folder for screenshots (default: the pictures folder; headless: the current folder)\n"
            "  --autoplay      with --headless: the computer golfer plays instead of a script\n"
+           "  --players N     with --course or --autoplay: a match of N players (1 to 4) from the first hole;\n"
+           "                  with --autoplay the computer plays them all\n"
            "  --holes N       with --autoplay: play N holes (default 18) and print the cards\n"
            "  --demo          the game plays itself until a key or a click\n"
            "  --skill S       with --autoplay or --demo: the computer golfer is an expert, amateur or novice\n"
-           "                  (default amateur)\n"
+           "                  (default amateur); with --players one for all, or one each: expert,novice\n"
            "  --seed N        with --autoplay or --demo: the seed of the golfer's errors (0 to 4294967295)\n"
            "  --rules R       play by the classic or the championship rules (default: as in New Game)\n"
            "  --check-data    check every data file against the data folder's list and stop\n"
@@ -79,7 +95,8 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         std::string option = argv[i];
         bool takesValue = option == "--size" || option == "--scale" || option == "--script" || option == "--shots" ||
                           option == "--data" || option == "--prefs" || option == "--course" || option == "--hole" ||
-                          option == "--holes" || option == "--skill" || option == "--seed" || option == "--rules";
+                          option == "--holes" || option == "--skill" || option == "--seed" || option == "--rules" ||
+                          option == "--players";
         if (takesValue && i + 1 >= argc) {
             error = option + " needs a value";
             return false;
@@ -99,8 +116,14 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
                 return false;
             }
         } else if (option == "--skill") {
-            if (!skill(argv[++i], m_skill)) {
+            if (!skills(argv[++i], m_skills)) {
                 error = "--skill needs expert, amateur or novice";
+                return false;
+            }
+            m_skill = m_skills[0];
+        } else if (option == "--players") {
+            if (!positive(argv[++i], kMostPlayers, m_players)) {
+                error = "--players needs a whole number from 1 to 4";
                 return false;
             }
         } else if (option == "--seed") {
@@ -163,6 +186,14 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
     }
     if (m_autoplay && (!m_headless || !m_script.empty())) {
         error = "--autoplay goes with --headless and without --script";
+        return false;
+    }
+    if (m_players > 1 && (m_hole != 0 || m_demo || (m_course == 0 && !m_autoplay))) {
+        error = "--players goes with --course (from its first hole) or --autoplay";
+        return false;
+    }
+    if (m_skills.size() > 1 && static_cast<int>(m_skills.size()) != m_players) {
+        error = "--skill gives one strength, or one for each of the --players";
         return false;
     }
     if (golferGiven && !m_autoplay && !m_demo) {

@@ -12,6 +12,11 @@ namespace {
 // between them changed by more than this between two moves.
 const float kPinchStep = 1024;
 
+float squaredDistance(int ax, int ay, int bx, int by) {
+    float dx = static_cast<float>(ax - bx), dy = static_cast<float>(ay - by);
+    return dy * dy + dx * dx;
+}
+
 }  // namespace
 
 void TouchView::redrawAll() {
@@ -69,8 +74,7 @@ void TouchView::touchMoved(int x, int y) {
 
 void TouchView::twoFingersMoved(int ax, int ay, int bx, int by) {
     if (!m_vp) return;
-    float dx = static_cast<float>(ax - bx), dy = static_cast<float>(ay - by);
-    float d = dy * dy + dx * dx;
+    float d = squaredDistance(ax, ay, bx, by);
     float delta = d - m_dist;
     m_dist = d;
     if (delta > kPinchStep) {
@@ -88,6 +92,35 @@ void TouchView::touchEnded(int x, int y) {
     vp->m_touchX = x;
     vp->m_touchY = y;
     vp->keyUpSys(Key::Touch);
+}
+
+// A second finger: a pinch or spread measures from where both are now, so
+// that its first move already counts the right way.
+void TouchView::fingerDown(int64_t id, int x, int y) {
+    m_fingers[id] = {x, y};
+    touchBegan(x, y);
+    if (m_fingers.size() != 2) return;
+    auto a = m_fingers.begin()->second, b = m_fingers.rbegin()->second;
+    m_dist = squaredDistance(a.first, a.second, b.first, b.second);
+}
+
+void TouchView::fingerMoved(int64_t id, int x, int y) {
+    m_fingers[id] = {x, y};
+    if (m_fingers.size() != 2) {
+        touchMoved(x, y);
+        return;
+    }
+    auto a = m_fingers.begin()->second, b = m_fingers.rbegin()->second;
+    twoFingersMoved(a.first, a.second, b.first, b.second);
+}
+
+// The finger left on the screen drags on from where it is.
+void TouchView::fingerUp(int64_t id, int x, int y) {
+    m_fingers.erase(id);
+    touchEnded(x, y);
+    if (m_fingers.size() != 1) return;
+    m_mx = m_fingers.begin()->second.first;
+    m_my = m_fingers.begin()->second.second;
 }
 
 TouchView::TouchView() {

@@ -39,3 +39,5 @@ void WindowFit::fit(int& w, int& h, int& scale, int dw, int dh, std::string& not
         note = "--scale " + std::to_string(asked) + display + std::to_string(scale);
     }
 }
+
+int WindowFit::pageScale(int dw, int dh) { return std::max(1, std::min(dw, dh) / kMinHeight); }

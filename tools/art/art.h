@@ -8,7 +8,7 @@ namespace art {
 
 bool writeTextures(const std::string& dir);  // pictures 1..11
 bool writeIcons(const std::string& dir);     // pictures 12..24
-bool writeScenery(const std::string& dir);   // pictures 25..31
+bool writeScenery(const std::string& dir);   // pictures 25..31 and 78
 bool writeTitle(const std::string& dir);     // picture 0
 // Golfer frames: b the address, b + 1 .. b + 16 the swing, b + 17 the putting
 // stance, b + 18 .. b + 22 the putt. Each is cut to its ink, so its anchor (the

@@ -1,5 +1,6 @@
 // The objects standing on the course: flag and cup, the tee-side trees and plants
-// of the three courses, the ball and its shadow. Anchors sit at the foot.
+// of the three courses, the ball and its shadow, and the mark where the shot
+// would come down. Anchors sit at the foot.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -333,6 +334,29 @@ bool ballShadow(const std::string& path) {
     return c.writePng(path);
 }
 
+// Where the shot would come down: a yellow ring on the ground, as seen from
+// low behind the ball, round a white spot; dark edges keep it clear on grass
+// and sand alike.
+bool landingMark(const std::string& path) {
+    Canvas c(24, 12);
+    cairo_t* cr = c.cr();
+    ellipse(cr, 12, 6, 10.5, 4.6);
+    setColor(cr, 0x202020, 0.9);
+    cairo_set_line_width(cr, 3.4);
+    cairo_stroke(cr);
+    ellipse(cr, 12, 6, 10.5, 4.6);
+    setColor(cr, 0xFFD21E);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    ellipse(cr, 12, 6, 2.6, 1.4);
+    setColor(cr, 0x202020, 0.9);
+    cairo_fill_preserve(cr);
+    setColor(cr, 0xFFFFFF);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    return c.writePng(path);
+}
+
 }  // namespace
 
 bool writeScenery(const std::string& dir) {
@@ -343,6 +367,7 @@ bool writeScenery(const std::string& dir) {
     ok = agave(dir + "/s29_agave.png") && ok;
     ok = ball(dir + "/s30_ball.png") && ok;
     ok = ballShadow(dir + "/s31_ball_shadow.png") && ok;
+    ok = landingMark(dir + "/s78_landing_mark.png") && ok;
     return ok;
 }
 

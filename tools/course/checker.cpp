@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "GroundClass.h"
 #include "Vphob.h"
@@ -163,8 +164,10 @@ MapReport checkMap(const std::string& dataDir, int course, int firstHole) {
     m.crossings = loaded.crossings;
     m.loadMs = loaded.loadMs;
     HoleChecker checker(*loaded.terrain, course, firstHole);
+    HoleSurvey survey(*loaded.terrain);
     for (int hole = firstHole; hole < firstHole + 3; hole++) {
         m.holes.push_back(checker.check(hole));
+        m.holes.back().design = survey.survey(course, hole);
     }
     return m;
 }
@@ -186,6 +189,40 @@ int printReports(const std::vector<MapReport>& maps) {
         std::printf("%-16s %3d   %6d   %6d   %5.2f ms%s\n", m.name.c_str(), m.colors, m.edges, m.crossings, m.loadMs,
                     m.found ? "" : "  (missing)");
     return failures;
+}
+
+std::vector<std::string> sharedPatterns(const std::vector<MapReport>& maps) {
+    std::map<std::pair<int, std::vector<std::string>>, std::vector<int>> holesOf;
+    for (const MapReport& m : maps)
+        for (const HoleReport& h : m.holes)
+            if (m.found) holesOf[{h.course, h.design.pattern}].push_back(h.hole + 1);
+    std::vector<std::string> shared;
+    for (const auto& [key, holes] : holesOf) {
+        if (holes.size() < 2) continue;
+        std::string line = "course " + std::to_string(key.first) + ": holes ";
+        for (size_t k = 0; k < holes.size(); k++) line += (k ? ", " : "") + std::to_string(holes[k]);
+        shared.push_back(line + " share " + HoleSurvey::patternText(key.second));
+    }
+    return shared;
+}
+
+int printDesign(const std::vector<MapReport>& maps) {
+    std::printf("course hole par  yards  landing  green-slope  green  cup-slope  hazards  pattern\n");
+    std::printf("                        width    mean  most   area\n");
+    for (const MapReport& m : maps)
+        for (const HoleReport& h : m.holes) {
+            const HoleDesign& d = h.design;
+            char width[16] = "    -";
+            if (h.par > 3) std::snprintf(width, sizeof width, "%5.1f", d.landingWidth);
+            std::printf("  %d    %2d   %d  %5.0f  %s yd  %4.1f  %4.1f %%  %5.0f   %5.1f %%     %2d    %s\n", h.course,
+                        h.hole + 1, h.par, h.length, width, d.greenSlopeMean, d.greenSlopeMost, d.greenArea,
+                        h.cupSlope, d.hazards, HoleSurvey::patternText(d.pattern).c_str());
+        }
+    std::vector<std::string> shared = sharedPatterns(maps);
+    std::printf("\n");
+    if (shared.empty()) std::printf("no two holes of a course share their pattern of hazards\n");
+    for (const std::string& line : shared) std::printf("%s\n", line.c_str());
+    return int(shared.size());
 }
 
 }  // namespace course

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "holesurvey.h"
+
 namespace course {
 
 struct HoleReport {
@@ -20,6 +22,7 @@ struct HoleReport {
     double cupSlope = 0;        // steepest slope within 3 yards of the cup, percent
     double ballDrift = 0;       // farthest a ball left near the cup rolls, yards
     int crossedGreen = 0;       // hole number whose green a line of play crosses, 0 if none
+    HoleDesign design;
     std::vector<std::string> failures;
 };
 
@@ -36,5 +39,13 @@ MapReport checkMap(const std::string& dataDir, int course, int firstHole);
 
 // One line per hole, then one per map; returns the number of failures.
 int printReports(const std::vector<MapReport>& maps);
+
+// Holes of one course that share their pattern of hazards, one line per
+// group: "course 0: holes 2, 8 share sand green front".
+std::vector<std::string> sharedPatterns(const std::vector<MapReport>& maps);
+
+// The design table, one line per hole, then the shared patterns; returns
+// how many groups share one.
+int printDesign(const std::vector<MapReport>& maps);
 
 }  // namespace course

@@ -1,5 +1,6 @@
 #include "description.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@ namespace course {
 namespace {
 
 constexpr double MAP_SIZE = 512;
+constexpr double CUP_CLEAR = 2;  // yards round the cup a green's break must leave alone
 
 // One line of the description split into words; '|' separates path points.
 struct Line {
@@ -110,6 +112,7 @@ public:
         else if (k == "land") land(l);
         else if (k == "wobble") m_map.wobble = l.numbers(1, 1, "a factor")[0];
         else if (k == "step") m_map.heightStep = l.positive(l.numbers(1, 1, "a height in yards")[0], "the step");
+        else if (k == "greenstep") m_map.greenStep = l.positive(l.numbers(1, 1, "a height in yards")[0], "the green step");
         else if (k == "hill") hill(l);
         else if (k == "ridge") ridge(l);
         else if (k == "patch") m_map.patches.push_back(l.blob(l.numbers(4, 5, "x z rx rz [angle]")));
@@ -123,6 +126,7 @@ public:
         else if (k == "rough") currentHole(l).rough = l.positive(l.numbers(1, 1, "a width")[0], "the rough's width");
         else if (k == "green") green(l);
         else if (k == "tilt") tilt(l);
+        else if (k == "break") greenBreak(l);
         else if (k == "bunker") currentHole(l).bunkers.push_back(l.blob(l.numbers(4, 5, "x z rx rz [angle]")));
         else l.fail("unknown word '" + k + "'");
         m_lastLine = l.number;
@@ -258,6 +262,19 @@ private:
         Hole& h = currentHole(l);
         h.tiltX = v[0];
         h.tiltZ = v[1];
+    }
+
+    // A swell (or dip) under part of the green, its centre placed from the
+    // cup; it stays two yards clear of the cup so that a ball left there stays.
+    void greenBreak(const Line& l) {
+        std::vector<double> v = l.numbers(4, 4, "dx dz radius height (from the cup)");
+        Hill b;
+        b.a = b.b = {v[0], v[1]};
+        b.radius = l.positive(v[2], "a radius");
+        b.height = v[3];
+        if (std::hypot(v[0], v[1]) - b.radius < CUP_CLEAR)
+            l.fail("a break must stay " + std::to_string(int(CUP_CLEAR)) + " yards clear of the cup");
+        currentHole(l).breaks.push_back(b);
     }
 
     Hole& currentHole(const Line& l) {

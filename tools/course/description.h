@@ -53,6 +53,7 @@ struct Hole {
     Blob green;                       // centred on the cup unless moved
     double greenWobble = 1;           // yards the green's edge wanders
     double tiltX = 0, tiltZ = 0;      // green's rise, yards per 10 yards east / south
+    std::vector<Hill> breaks;         // swells on the green, placed from the cup, clear of it
     std::vector<Blob> bunkers;
 };
 
@@ -65,6 +66,7 @@ struct Map {
     double rolling = 0, rollingSize = 80;  // random relief: amplitude and feature size, yards
     double wobble = 1;                // scale of the natural edge wobble
     double heightStep = 0;            // 0: the builder chooses
+    double greenStep = 0;             // yards between a green's own levels; 0: the map's levels
     bool hasGround = false;
     std::vector<Hill> hills;
     std::vector<Blob> patches;        // the course's "R and B" ground

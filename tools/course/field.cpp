@@ -48,6 +48,7 @@ public:
     }
 
     Field run() {
+        f.greenStep = m_map.greenStep;
         relief();
         if (m_map.cover > 0) cover();
         for (const Blob& b : m_map.patches) paint(blobBox(b, 0.4 * std::min(b.rx, b.rz) + 4), patch(b), Ground::Patch);
@@ -255,6 +256,8 @@ private:
         forCells(blobBox(g, 14), [&](size_t c, Point p) {
             double d = gd(p);
             double plane = top + (h.tiltX * (p.x - hp.cupX) + h.tiltZ * (p.z - hp.cupZ)) / 10;
+            for (const Hill& b : h.breaks)
+                plane += b.height * (1 - smoothstep(0, b.radius, std::hypot(p.x - hp.cupX - b.a.x, p.z - hp.cupZ - b.a.z)));
             double w = 1 - smoothstep(0, 12, d);
             f.height[c] = float(f.height[c] + (plane - f.height[c]) * w);
             if (d < 0) {

@@ -19,6 +19,7 @@ struct Field {
     std::vector<double> waterLevel;
     std::vector<int8_t> green;   // the green (index into greenTop) a green cell belongs to
     std::vector<double> greenTop;  // height of each green at its cup
+    double greenStep = 0;          // yards between a green's own levels; 0: the map's levels
 
     int index(int i, int j) const { return j * n + i; }
 };

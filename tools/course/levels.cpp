@@ -121,8 +121,20 @@ private:
     int valueAt(size_t c) const {
         if (m_f.body[c] >= 0) return clampValue(std::lround(m_f.waterLevel[size_t(m_f.body[c])] * UNITS_PER_YARD));
         double units = m_f.height[c] * UNITS_PER_YARD;
-        if (m_f.ground[c] == Ground::Green && m_f.green[c] >= 0) units += greenShift(m_f.green[c]);
+        if (m_f.ground[c] == Ground::Green && m_f.green[c] >= 0) {
+            if (m_f.greenStep > 0) return greenValue(m_f.green[c], units);
+            units += greenShift(m_f.green[c]);
+        }
         return m_ladder.valueNear(units);
+    }
+
+    // On its own finer steps a green's tilt shows even where the land's
+    // levels are far apart. The steps are counted from the level of the land
+    // nearest the cup, as greenShift places it: the ground round the cup
+    // stays flat and meets the land round the green on one of its levels.
+    int greenValue(int green, double units) const {
+        double top = m_f.greenTop[size_t(green)] * UNITS_PER_YARD, step = m_f.greenStep * UNITS_PER_YARD;
+        return clampValue(std::lround(m_ladder.nearest(top) + std::round((units - top) / step) * step));
     }
 
     // A green is raised or lowered by up to half a step so that its cup lies

@@ -1,5 +1,6 @@
 // The font builder: renders the printable ASCII characters of a TrueType font
-// with FreeType into the game's three bitmap fonts f10.bin, f13.bin, f16.bin.
+// with FreeType into the game's bitmap fonts f10.bin, f13.bin, f16.bin and
+// f24.bin (for large screens).
 //
 //   fontgen [--hinting auto|light|native|none] FONT.ttf OUTDIR
 //
@@ -28,12 +29,13 @@ struct Size {
     int lineHeight;  // the line step of the game's text
 };
 
-// Line heights of 10, 13 and 16 pixels: letters and digits, ascenders and
+// Line heights of 10, 13, 16 and 24 pixels: letters and digits, ascenders and
 // descenders included, fit each line with a row left below for the shadow.
 const Size kSizes[] = {
     {"f10.bin", 8, 10},
     {"f13.bin", 10, 13},
     {"f16.bin", 13, 16},
+    {"f24.bin", 19, 24},
 };
 
 constexpr int kFirst = 32;

@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     addBackground(sheet, kSheetWidth, kSheetHeight);
     std::vector<ref<Vfont>> fonts;
     int y = 8;
-    for (const char* name : {"f10.bin", "f13.bin", "f16.bin"}) {
+    for (const char* name : {"f10.bin", "f13.bin", "f16.bin", "f24.bin"}) {
         ref<Vfont> font = new Vfont();
         if (!font->open(String::intern(name))) std::fprintf(stderr, "fontsheet: %s is missing or damaged\n", name);
         fonts.push_back(font);

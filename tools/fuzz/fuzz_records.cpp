@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "BestNames.h"
 #include "ExtraPrefs.h"
 #include "GameCodes.h"
 #include "Golf.h"
+#include "Match.h"
+#include "MatchRecord.h"
 #include "RecordTrouble.h"
 #include "TempFolder.h"
 #include "Vdisplay.h"
@@ -56,6 +59,43 @@ void readSettingsRecord() {
     }
 }
 
+// The match record: no match, or one the game can resume: two to four
+// players, a hole it has, the turn of a player still to hole out, every
+// ball on the map and every count within its bounds.
+void readMatchRecord() {
+    ref<Vdisplay> display = new Vdisplay();
+    Match match;
+    bool read = MatchRecord::load(*display, match);
+    require(read == match.isOn());
+    if (!read) return;
+    require(match.count() >= 2 && match.count() <= Match::kMostPlayers);
+    require(match.course() >= 0 && match.course() <= 2 && match.hole() >= 0 && match.hole() < Match::kHoles);
+    require(match.current() >= 0 && match.current() < match.count() && !match.player(match.current()).holed);
+    for (int i = 0; i < match.count(); i++) {
+        const Match::Player& p = match.player(i);
+        require(!p.name.empty() && static_cast<int>(p.name.size()) <= Match::kNameLength);
+        require(p.strokes >= 0 && p.strokes <= MatchRecord::kMostStrokes && p.penalties <= p.strokes);
+        require(p.ballX >= 0 && p.ballX <= MatchRecord::kMapEdge && p.ballZ >= 0 && p.ballZ <= MatchRecord::kMapEdge);
+        require(match.total(i) <= match.hole() * MatchRecord::kMostStrokes);
+    }
+    // The turn after the stored one is someone's while a ball is out.
+    require(match.advance(0, 0) != Match::kNobody);
+}
+
+// The best rounds' names: each one printable and no longer than a name.
+void readBestNames() {
+    ref<Vdisplay> display = new Vdisplay();
+    BestNames names;
+    names.load(*display);
+    for (int i = 0; i < ExtraPrefs::kBestRounds; i++) {
+        for (int key = 0; key < 3 * 18 * 55 + 3; key++) {
+            std::string name = names.nameOf(i, key);
+            require(static_cast<int>(name.size()) <= Match::kNameLength);
+            for (char c : name) require(c >= 32 && c <= 126);
+        }
+    }
+}
+
 struct Record {
     const char* key;
     void (*read)();
@@ -65,6 +105,8 @@ struct Record {
 const Record kRecords[] = {
     {"brambletongolf", readGameRecord},
     {"brambletongolf2", readSettingsRecord},
+    {"brambletongolf3", readMatchRecord},
+    {"brambletongolf4", readBestNames},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The help sheet: lays out help.txt as the Help screen does, with the game's
-// own fonts and text sprite, and draws every page of it for three screen
+// own fonts and text sprite, and draws every page of it for four screen
 // sizes into PNG files to look at, with a summary of the wrapped lines.
 //
 //   helpview [--data DIR] OUTDIR
@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "Golf.h"
 #include "PngWriter.h"
+#include "Vfont.h"
 #include "Vtext.h"
 
 namespace {
@@ -24,7 +26,7 @@ struct Screen {
     const char* font;
 };
 
-const Screen kScreens[] = {{480, 320, "f16.bin"}, {240, 320, "f13.bin"}, {176, 208, "f10.bin"}};
+const Screen kScreens[] = {{960, 640, "f24.bin"}, {480, 320, "f16.bin"}, {240, 320, "f13.bin"}, {176, 208, "f10.bin"}};
 
 struct Sheet {
     int width;
@@ -43,8 +45,8 @@ void paintBackground(Array<int>& page, int w, int h) {
 
 // The help text as the Help screen builds it: wrapped to the screen's width.
 ref<Vtext> helpText(const Screen& s) {
-    int w = s.width <= 227 ? s.width - 12 : 228;
     ref<Vtext> t = new Vtext();
+    int w = Golf::helpWidth(s.width, *t->m_font);
     t->setColor(kTeal);
     t->setWidthHeight(w, 0);
     t->setFile(String::intern("help.txt"));

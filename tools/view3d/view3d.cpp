@@ -8,8 +8,9 @@
 // MAP is an SWF hole map (a path, or a name in DIR, the data folder; default
 // the build's). Coordinates are yards (map pixels); headings degrees
 // clockwise from north. --hole N (1..18) sets the tee of hole N of the course
-// as the game does: ball, shadow, golfer, flag and the tee-side scenery, the
-// camera 11.33 yards behind the ball looking at the hole's aim point;
+// as the game does: the trees of the woods, ball, shadow, golfer, flag and
+// the tee-side scenery, the camera 11.33 yards behind the ball looking at the
+// hole's aim point;
 // --tees does so for every hole of the course on MAP, into OUT_holeN.png.
 // Otherwise the camera stands at --camera, --eye yards above the ground.
 // Horizon and eye height default to the game's choice for the screen height
@@ -29,6 +30,7 @@
 #include "GameCodes.h"
 #include "PngWriter.h"
 #include "Vterrain.h"
+#include "Woods.h"
 #include "course_table.h"
 #include "scene.h"
 
@@ -126,9 +128,30 @@ void layoutFor(int h, int& horizon, int& eye) {
     }
 }
 
-// The tee of a hole as the game sets it up: objects, then the camera
+// The trees of the map's woods, clear of the tees and cups of its holes,
+// before the other objects (so that they hide the ball behind them).
+void plantWoods(const Scene& scene, ref<Vterrain> view, int hole) {
+    std::vector<Woods::Clearing> clearings;
+    for (int k = 0; k < course::HOLES; k++) {
+        if (course::mapName(scene.course, k) != course::mapName(scene.course, hole - 1)) continue;
+        const course::HolePoints& p = course::holePoints(scene.course, k);
+        clearings.push_back({p.teeX * YARD, p.teeZ * YARD, Woods::TEE_CLEARING});
+        clearings.push_back({p.cupX * YARD, p.cupZ * YARD, Woods::CUP_CLEARING});
+    }
+    ref<Woods> woods = new Woods();
+    woods->scatter(*scene.map, scene.course, clearings);
+    for (const Woods::Tree& t : woods->trees()) {
+        ref<Vsprite> tree = groundSprite(scene, t.picture, t.x, t.z, t.size, 1);
+        tree->m_shadow = true;
+        tree->m_nearest = Woods::nearest(BEHIND_BALL);
+        view->add(tree);
+    }
+}
+
+// The tee of a hole as the game sets it up: the woods, objects, then the camera
 // behind the ball looking at the aim point, then the scenery beside the tee.
 void setUpTee(const Scene& scene, ref<Vterrain> view, int hole, int eye) {
+    plantWoods(scene, view, hole);
     const course::HolePoints& h = course::holePoints(scene.course, hole - 1);
     int tx = h.teeX * YARD, tz = h.teeZ * YARD;
     ref<Vsprite> shadow = groundSprite(scene, Picture::BallShadow, tx, tz, 3640, 20480);
