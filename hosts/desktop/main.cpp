@@ -81,19 +81,7 @@ bool startSettings(const HostOptions& options, const ScratchFolder* ownRecord, S
         }
         return false;
     }
-    settings.m_rules = options.m_rules;
-    if (options.m_course > 0) {
-        settings.m_course = options.m_course - 1;
-        settings.m_hole = options.m_hole > 0 ? options.m_hole - 1 : 0;
-    }
-    // A match: people at the screen, or under --autoplay the computer at
-    // each player's strength, from the first course unless one is given.
-    settings.m_players = options.m_players;
-    if (options.m_players > 1 && settings.m_course < 0) settings.m_course = 0;
-    for (int i = 0; i < options.m_players && options.m_autoplay; i++) {
-        GolferSkill skill = options.m_skills.size() > 1 ? options.m_skills[i] : options.m_skill;
-        settings.m_controls[i] = 1 + static_cast<int>(skill);
-    }
+    options.startPlay(settings);
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include "GolferSkill.h"
 
+struct StartSettings;
+
 struct HostOptions {
     bool m_headless = false;
     bool m_help = false;
@@ -42,4 +44,6 @@ struct HostOptions {
     // False with error set when an option is unknown or its value is bad.
     bool parse(int argc, const char* const* argv, std::string& error);
     static const char* usage();
+    // The course, hole, rules and players of settings as the options give them.
+    void startPlay(StartSettings& settings) const;
 };

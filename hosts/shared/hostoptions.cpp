@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "Host.h"
+
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -205,4 +207,20 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         return false;
     }
     return true;
+}
+
+void HostOptions::startPlay(StartSettings& settings) const {
+    settings.m_rules = m_rules;
+    if (m_course > 0) {
+        settings.m_course = m_course - 1;
+        settings.m_hole = m_hole > 0 ? m_hole - 1 : 0;
+    }
+    // A match: people at the screen, or under --autoplay the computer at
+    // each player's strength, from the first course unless one is given.
+    settings.m_players = m_players;
+    if (m_players > 1 && settings.m_course < 0) settings.m_course = 0;
+    for (int i = 0; i < m_players && m_autoplay; i++) {
+        GolferSkill skill = m_skills.size() > 1 ? m_skills[i] : m_skill;
+        settings.m_controls[i] = 1 + static_cast<int>(skill);
+    }
 }

@@ -45,11 +45,7 @@ bool startSettings(const HostOptions& options, StartSettings& settings) {
     settings.m_prefs = options.m_prefs.empty() ? kPrefsFolder : options.m_prefs;
     std::error_code ec;
     std::filesystem::create_directories(settings.m_prefs, ec);
-    settings.m_rules = options.m_rules;
-    if (options.m_course > 0) {
-        settings.m_course = options.m_course - 1;
-        settings.m_hole = options.m_hole > 0 ? options.m_hole - 1 : 0;
-    }
+    options.startPlay(settings);
     return true;
 }
 
