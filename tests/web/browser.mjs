@@ -116,10 +116,11 @@ export function nativeShots(golf, script, width, height, folder) {
     '--prefs', prefs], { stdio: ['ignore', 'ignore', 'inherit'] });
 }
 
-// How many pixels of the canvas differ from the PNG at src (-1: another
-// size), outside the rectangle [x0, y0, x1, y1] of skip.
-export async function differsFrom(page, src, skip = [0, 0, 0, 0]) {
-  return page.evaluate(async (url, [x0, y0, x1, y1]) => {
+// How many pixels of the canvas (or of the page's kept screenshot shot)
+// differ from the PNG at src (-1: another size or no such screenshot),
+// outside the rectangle [x0, y0, x1, y1] of skip.
+export async function differsFrom(page, src, skip = [0, 0, 0, 0], shot = null) {
+  return page.evaluate(async (url, [x0, y0, x1, y1], shotName) => {
     const image = new Image();
     image.src = url;
     await image.decode();
@@ -129,17 +130,16 @@ export async function differsFrom(page, src, skip = [0, 0, 0, 0]) {
     const ctx = c.getContext('2d');
     ctx.drawImage(image, 0, 0);
     const want = ctx.getImageData(0, 0, c.width, c.height).data;
-    const canvas = Module.canvas;
-    if (canvas.width !== c.width || canvas.height !== c.height) return -1;
-    const got = Module.golfContext.getImageData(0, 0, c.width, c.height).data;
+    const got = shotName ? Module.golfShots[shotName] : Module.golfContext.getImageData(0, 0, Module.canvas.width, Module.canvas.height);
+    if (!got || got.width !== c.width || got.height !== c.height) return -1;
     let n = 0;
     for (let i = 0; i < want.length; i += 4) {
       const x = (i / 4) % c.width, y = Math.floor(i / 4 / c.width);
       if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
-      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) n++;
+      if (want[i] !== got.data[i] || want[i + 1] !== got.data[i + 1] || want[i + 2] !== got.data[i + 2]) n++;
     }
     return n;
-  }, src, skip);
+  }, src, skip, shot);
 }
 
 // How many pixels of the canvas changed since the last call (all: the first).

@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { startServer, launch, check, finish } from './browser.mjs';
+import { startServer, launch, check, differsFrom, finish } from './browser.mjs';
 
 const [site, golf, ...scripts] = process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'golf-parity-'));
@@ -39,24 +39,7 @@ for (const form of ['threads', 'single']) {
     check(JSON.stringify(taken) === JSON.stringify(expected[name]),
       `${form}: ${name} took the screenshots ${taken.join(' ')}`);
     for (const shot of expected[name]) {
-      const differ = await page.evaluate(async (src, shotName) => {
-        const image = new Image();
-        image.src = src;
-        await image.decode();
-        const c = document.createElement('canvas');
-        c.width = image.width;
-        c.height = image.height;
-        const ctx = c.getContext('2d');
-        ctx.drawImage(image, 0, 0);
-        const want = ctx.getImageData(0, 0, c.width, c.height);
-        const got = Module.golfShots[shotName];
-        if (!got || got.width !== want.width || got.height !== want.height) return -1;
-        let n = 0;
-        for (let i = 0; i < want.data.length; i += 4) {
-          if (want.data[i] !== got.data[i] || want.data[i + 1] !== got.data[i + 1] || want.data[i + 2] !== got.data[i + 2]) n++;
-        }
-        return n;
-      }, `native/${name}/${shot}`, shot);
+      const differ = await differsFrom(page, `native/${name}/${shot}`, undefined, shot);
       check(differ === 0, `${form}: ${name} ${shot} equals the native screenshot (${differ} pixels differ)`);
     }
     await context.close();
