@@ -19,7 +19,7 @@ int clampValue(long v) { return int(std::clamp(v, 1L, 255L)); }
 // it, by as much as it is eased: the banks meet the green on the cup's
 // level instead of half a level of the land above or below it.
 bool easedOntoGreen(const Field& f, size_t c) {
-    return f.greenStep > 0 && f.easedTo[c] >= 0 && f.ground[c] != Ground::Green;
+    return f.greenStep > 0 && f.easedTo[c] >= 0;
 }
 
 // The heights the land is cut at, in height units, lowest first, with
