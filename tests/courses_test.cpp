@@ -149,6 +149,29 @@ TEST(Courses, GreenStepShowsATiltTheLandsLevelsWouldFlatten) {
     for (int d = -1; d <= 1; d++) EXPECT_EQ(valueAt(h.cupX + d, h.cupZ), cup) << d;
 }
 
+TEST(Courses, TheLandRoundAGreenOfItsOwnStepsMeetsItOnTheCupsLevel) {
+    // Flat land at 4.8 yards, cut at levels 2 yards apart, lies on the level
+    // of 4; the first green's cup, a quarter yard above it, is nearer the
+    // level of 6, and the green is raised onto it. The land eased onto the
+    // green's 3 % tilt comes up with it: along the green's low western edge
+    // it would otherwise fall back to 4, a bank of a yard and a half.
+    std::string text = replaced(GOOD, "land 5\n", "land 4.8\ngreenstep 0.125\n");
+    Field field = rasterise(parseDescription(replaced(text, "green 15 13\n", "green 15 13\ntilt 0.3 0\n"), "bank.txt"), 1);
+    LevelMap levels = cutLevels(field, 2.0);
+    auto valueAt = [&](size_t c) { return levels.levels[levels.label[c]].value; };
+    const HolePoints& h = holePoints(0, 0);
+    int n = levels.n, worst = 0;
+    for (int z = h.cupZ - 20; z <= h.cupZ + 20; z++)
+        for (int x = h.cupX - 20; x <= h.cupX + 20; x++) {
+            size_t c = size_t(z * n + x);
+            if (field.ground[c] != Ground::Green) continue;
+            for (size_t next : {c - 1, c + 1, c - size_t(n), c + size_t(n)})
+                if (field.ground[next] != Ground::Green) worst = std::max(worst, std::abs(valueAt(next) - valueAt(c)));
+        }
+    EXPECT_EQ(valueAt(size_t(h.cupZ * n + h.cupX)), 48) << "the cup on the level of 6 yards";
+    EXPECT_LE(worst, 4) << "no step of more than half a yard between the green and its banks";
+}
+
 TEST(Courses, BuiltMapReadsBackThroughTheGamesReader) {
     test_support::TempFolder folder("golf-course-test");
     const std::filesystem::path& dir = folder.path();

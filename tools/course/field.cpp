@@ -45,6 +45,8 @@ public:
         f.height.assign(cells, 0);
         f.body.assign(cells, -1);
         f.green.assign(cells, -1);
+        f.easedTo.assign(cells, -1);
+        f.ease.assign(cells, 0);
     }
 
     Field run() {
@@ -264,6 +266,9 @@ private:
                 f.ground[c] = Ground::Green;
                 f.body[c] = -1;
                 f.green[c] = index;
+            } else if (w > f.ease[c]) {
+                f.easedTo[c] = index;
+                f.ease[c] = float(w);
             }
         });
     }

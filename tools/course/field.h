@@ -19,6 +19,8 @@ struct Field {
     std::vector<double> waterLevel;
     std::vector<int8_t> green;   // the green (index into greenTop) a green cell belongs to
     std::vector<double> greenTop;  // height of each green at its cup
+    std::vector<int8_t> easedTo;   // the green whose plane the land round it is eased onto, -1 for none
+    std::vector<float> ease;       // how far (0 to 1) that land is eased onto it
     double greenStep = 0;          // yards between a green's own levels; 0: the map's levels
 
     int index(int i, int j) const { return j * n + i; }

@@ -15,6 +15,13 @@ constexpr double UNITS_PER_YARD = 8;  // one height value is an eighth of a yard
 
 int clampValue(long v) { return int(std::clamp(v, 1L, 255L)); }
 
+// Round a green on its own steps the land eased onto its plane moves with
+// it, by as much as it is eased: the banks meet the green on the cup's
+// level instead of half a level of the land above or below it.
+bool easedOntoGreen(const Field& f, size_t c) {
+    return f.greenStep > 0 && f.easedTo[c] >= 0;
+}
+
 // The heights the land is cut at, in height units, lowest first, with
 // tables from quarter units to the nearest of them and to its height value
 // (the cut looks up every cell of the map once for each ladder it tries).
@@ -62,8 +69,9 @@ private:
 // What counting the levels of a ladder needs of a field, gathered once for
 // all the ladders tried: the pairs of ground kind and height in quarter units
 // that the plain cells hold, the pairs of ground kind and level that the
-// water holds (a body keeps its own level), and the green cells (a green
-// shifts with the ladder).
+// water holds (a body keeps its own level), and the cells that shift with
+// the ladder (a green, and on greens of their own steps the land eased
+// round them).
 struct CellPairs {
     explicit CellPairs(const Field& f)
         : plain(size_t(GROUND_KINDS) * Ladder::QUARTERS, false), water(size_t(GROUND_KINDS) * 256, false) {
@@ -71,14 +79,14 @@ struct CellPairs {
             size_t kind = size_t(f.ground[c]);
             if (f.body[c] >= 0)
                 water[kind * 256 + size_t(clampValue(std::lround(f.waterLevel[size_t(f.body[c])] * UNITS_PER_YARD)))] = true;
-            else if (f.ground[c] == Ground::Green && f.green[c] >= 0)
-                greens.push_back(c);
+            else if ((f.ground[c] == Ground::Green && f.green[c] >= 0) || easedOntoGreen(f, c))
+                shifting.push_back(c);
             else
                 plain[kind * Ladder::QUARTERS + Ladder::quarter(f.height[c] * UNITS_PER_YARD)] = true;
         }
     }
     std::vector<bool> plain, water;
-    std::vector<size_t> greens;
+    std::vector<size_t> shifting;
 };
 
 class Cutter {
@@ -104,7 +112,7 @@ public:
         for (size_t kind = 0; kind < size_t(GROUND_KINDS); kind++)
             for (size_t q = 0; q < size_t(Ladder::QUARTERS); q++)
                 if (cells.plain[kind * Ladder::QUARTERS + q]) see(kind * 256 + size_t(m_ladder.valueAtQuarter(q)));
-        for (size_t c : cells.greens) see(size_t(m_f.ground[c]) * 256 + size_t(valueAt(c)));
+        for (size_t c : cells.shifting) see(size_t(m_f.ground[c]) * 256 + size_t(valueAt(c)));
         return n;
     }
 
@@ -124,6 +132,8 @@ private:
         if (m_f.ground[c] == Ground::Green && m_f.green[c] >= 0) {
             if (m_f.greenStep > 0) return greenValue(m_f.green[c], units);
             units += greenShift(m_f.green[c]);
+        } else if (easedOntoGreen(m_f, c)) {
+            units += greenShift(m_f.easedTo[c]) * m_f.ease[c];
         }
         return m_ladder.valueNear(units);
     }
