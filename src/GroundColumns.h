@@ -43,6 +43,12 @@ struct GroundColumns {
     static_assert(sizeof(Hit) == 16, "eight samples are read as four pairs");
     // Samples worked out at once, and the room kept after a column's last.
     static constexpr int LANES = 8;
+    // A thread's room for the samples of a column (one per row and LANES
+    // more): those of the march, and those of the rows nearer than its start.
+    struct Samples {
+        Hit* hits;
+        Hit* near;
+    };
 
     // Whether this build and the processor can work out eight ground pixels
     // at once.
@@ -63,14 +69,17 @@ private:
     inline int slotAt(VpolyTerrain* g, Cache& cache, int X, int Z) const;
     template <class Ground>
     int groundPixel(const Ground& ground, VpolyTerrain* g, Cache& cache, int X, int Z, int H, int t) const;
+    void rayStep(int x, int& dX, int& dZ) const;
     template <class Ground>
     int march(const Ground& ground, int x, int& painted, Hit* hits) const;
+    template <class Ground>
+    int nearRows(const Ground& ground, int x, const Hit& first, Hit* near) const;
     template <class Ground>
     void paint(const Ground& ground, VpolyTerrain* g, const Hit* hits, int n, int p) const;
     void paintEightAtOnce(VpolyTerrain* g, const Hit* hits, int n, int p) const;
     void paintRows(int pixel, int rows, int& p) const;
     template <class Ground>
-    int ground(const Ground& field, VpolyTerrain* g, int x, int p, Hit* hits) const;
-    void column(VpolyTerrain* g, int x, Hit* hits) const;
+    int ground(const Ground& field, VpolyTerrain* g, int x, int p, Samples samples) const;
+    void column(VpolyTerrain* g, int x, Samples samples) const;
     void columns(VpolyTerrain* g, int left, int right) const;
 };

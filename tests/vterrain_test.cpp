@@ -145,14 +145,12 @@ TEST_F(VterrainTest, FlatGroundMeetsEachRowWhereItsRayDoes) {
     Array<int> px = render(v);
     int x = W / 2;
     // The ray of row r meets the ground 1536 / (r - 100) map pixels ahead;
-    // it paints row r - 1 with half that distance as its depth.
+    // it paints row r - 1 with half that distance as its depth, also in the
+    // rows from 292 on, whose ground lies nearer than the ray's start.
     for (int r = 104; r < H; r++) {
         int depth = depthOf(px[(r - 1) * W + x]);
         int expected = 1536 / (r - 100) / 2;
-        ASSERT_NEAR(depth, std::max(expected, 4), 1 + expected / 8) << r;
-        if (r >= 292) {
-            ASSERT_EQ(depth, 4) << "within 8 pixels: the first sample, " << r;
-        }
+        ASSERT_NEAR(depth, expected, 1 + expected / 8) << r;
     }
     // Level and rising rays see sky; the distance counter ends the others
     // near 511 map pixels (the steps it counts run a little short of the ray).
