@@ -174,13 +174,18 @@ int GroundColumns::march(const Ground& ground, int x, int& painted, Hit* hits) c
             // The ground covers this row: paint rows while it covers the
             // next, up to the rectangle's top (then the column is full).
             if (rows == room) break;
-            int before = rows;
+            int before = rows, lowestY = Y, lowestDY = dY;
             do {
                 rows++;
                 dY += rise;
                 Y += lift;
             } while (Y < H && rows < room);
-            hits[n++] = {X, Z, H, t4 >> 2 | (rows - before) << 16};
+            int covered = rows - before;
+            if (rise == 4 && covered > 1 && t4 >> 2 != RAY_START) {
+                n = splitRows(ground, {X, Z, H, dX, dZ}, lowestY, lowestDY, lift, covered, t4 >> 2, hits, n);
+            } else {
+                hits[n++] = {X, Z, H, t4 >> 2 | covered << 16};
+            }
             if (Y < H) break;
             lift += rise;
             t4 &= ~MISSED;
@@ -193,29 +198,55 @@ int GroundColumns::march(const Ground& ground, int x, int& painted, Hit* hits) c
     return n;
 }
 
+// Where the ray of a row, above the ground by above at the step's start and
+// under it by under at its end, meets the ground: the point that far back
+// from the end of the step, the height taken along it.
+GroundColumns::Hit GroundColumns::crossing(const Step& s, int above, int under, int t) {
+    int back = static_cast<int>((int64_t(under) << 12) / std::max(above + under, 1));  // 4096ths of the step
+    int h = s.H - static_cast<int>((int64_t(s.H - s.startH) * back) >> 12);
+    return {s.X - ((s.dX * back) >> 12), s.Z - ((s.dZ * back) >> 12), h, t | 1 << 16};
+}
+
+// A sample at the finest step that covers rows closer together than the
+// step (near the camera): each row takes the point within the step where
+// its own ray meets the ground (y and dy: the lowest row's ray height at the
+// step's end and its change per step).
+template <class Ground>
+int GroundColumns::splitRows(const Ground& ground, Step s, int y, int dy, int lift, int covered, int t, Hit* hits,
+                             int n) const {
+    s.startH = ground.at(s.X - s.dX, s.Z - s.dZ);
+    for (int row = 0; row < covered; row++, y += lift, dy += 4) {
+        hits[n++] = crossing(s, std::max(y - dy - s.startH, 0), s.H - y, t);
+    }
+    return n;
+}
+
 // The rows of column x that the ray's first sample covers (first): their
-// ground lies nearer than the ray's start. Each row's own sample is found
-// by stepping back towards the camera a sixteenth at a time until the row's
-// ray passes above the ground; the sample after that is the row's. Writes
-// the samples to near, lowest row first, and returns their number. A row
-// whose ray stays under the ground up to the camera takes the nearest.
+// ground lies nearer than the ray's start. The ray steps back towards the
+// camera a sixteenth at a time; a row meets the ground within the step
+// where its ray comes out above it. Writes a sample per row to near, lowest
+// row first, and returns their number. Rows whose rays stay under the
+// ground up to the camera share the nearest sample.
 template <class Ground>
 int GroundColumns::nearRows(const Ground& ground, int x, const Hit& first, Hit* near) const {
     int dX = 0, dZ = 0;
     rayStep(x, dX, dZ);
     int rows = first.rows(), n = 0;
     int below = bottom - hz - (rows - 1);  // the highest covered row's rows below the horizon
-    int X = first.X, Z = first.Z, H = first.H;  // the sample one sixteenth past s
+    Step step{first.X, first.Z, first.H, dX, dZ};  // from sixteenth s to s + 1
     for (int s = RAY_START; s > 0 && rows > 0; s--) {
-        int x0 = X - dX, z0 = Z - dZ, h0 = ground.at(x0, z0);
-        int above = 0;
-        for (; rows > 0 && cy - 4 * below * s >= h0; rows--, below++) above++;
-        if (above > 0) near[n++] = {X, Z, H, s | above << 16};
-        X = x0;
-        Z = z0;
-        H = h0;
+        step.startH = ground.at(step.X - dX, step.Z - dZ);
+        for (; rows > 0; rows--, below++) {
+            int above = cy - 4 * below * s - step.startH;
+            if (above < 0) break;
+            int under = step.H - (cy - 4 * below * (s + 1));
+            near[n++] = crossing(step, above, std::max(under, 0), s);
+        }
+        step.X -= dX;
+        step.Z -= dZ;
+        step.H = step.startH;
     }
-    if (rows > 0) near[n++] = {X, Z, H, rows << 16};
+    if (rows > 0) near[n++] = {step.X, step.Z, step.H, rows << 16};
     std::reverse(near, near + n);
     return n;
 }
