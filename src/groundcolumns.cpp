@@ -180,8 +180,11 @@ int GroundColumns::march(const Ground& ground, int x, int& painted, Hit* hits) c
                 dY += rise;
                 Y += lift;
             } while (Y < H && rows < room);
+            // Near the camera, where the ray drops further per finest step
+            // than rows lie apart (on level ground, rows closer than the
+            // step), each row meets the ground within the step.
             int covered = rows - before;
-            if (rise == 4 && covered > 1 && t4 >> 2 != RAY_START) {
+            if (rise == 4 && covered > 1 && lift < -lowestDY && t4 >> 2 != RAY_START) {
                 n = splitRows(ground, {X, Z, H, dX, dZ}, lowestY, lowestDY, lift, covered, t4 >> 2, hits, n);
             } else {
                 hits[n++] = {X, Z, H, t4 >> 2 | covered << 16};
@@ -208,9 +211,9 @@ GroundColumns::Hit GroundColumns::crossing(const Step& s, int above, int under, 
 }
 
 // A sample at the finest step that covers rows closer together than the
-// step (near the camera): each row takes the point within the step where
-// its own ray meets the ground (y and dy: the lowest row's ray height at the
-// step's end and its change per step).
+// step: each row takes the point within the step where its own ray meets
+// the ground (y and dy: the lowest row's ray height at the step's end and
+// its change per step).
 template <class Ground>
 int GroundColumns::splitRows(const Ground& ground, Step s, int y, int dy, int lift, int covered, int t, Hit* hits,
                              int n) const {
