@@ -240,10 +240,12 @@ int GroundColumns::nearRows(const Ground& ground, int x, const Hit& first, Hit* 
     for (int s = RAY_START; s > 0 && rows > 0; s--) {
         step.startH = ground.at(step.X - dX, step.Z - dZ);
         for (; rows > 0; rows--, below++) {
-            int above = cy - 4 * below * s - step.startH;
+            // As in the march, each row's ray lies 4 lower for every row
+            // beneath it (its rows' spacing is that of one step before).
+            int ray = cy - 4 * (rows - 1) - 4 * below * s;
+            int above = ray - step.startH;
             if (above < 0) break;
-            int under = step.H - (cy - 4 * below * (s + 1));
-            near[n++] = crossing(step, above, std::max(under, 0), s);
+            near[n++] = crossing(step, above, std::max(step.H - (ray - 4 * below), 0), s);
         }
         step.X -= dX;
         step.Z -= dZ;
