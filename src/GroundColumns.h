@@ -69,15 +69,15 @@ private:
     inline int slotAt(VpolyTerrain* g, Cache& cache, int X, int Z) const;
     template <class Ground>
     int groundPixel(const Ground& ground, VpolyTerrain* g, Cache& cache, int X, int Z, int H, int t) const;
-    // A step of a ray at the finest stride, from (X - dX, Z - dZ) with
-    // ground height startH to (X, Z) with ground height H.
+    // A step of a ray, a sixteenth of a map pixel, from (X - dX, Z - dZ)
+    // with ground height startH to (X, Z) with ground height H.
     struct Step {
         int X, Z, H, dX, dZ;
         int startH = 0;
     };
     static Hit crossing(const Step& s, int above, int under, int t);
-    template <class Ground>
-    int splitRows(const Ground& ground, Step s, int y, int dy, int lift, int covered, int t, Hit* hits, int n) const;
+    static bool sameTexel(int X0, int Z0, int X1, int Z1);
+    static void addRow(Hit* hits, int& n, int from, const Hit& h);
     void rayStep(int x, int& dX, int& dZ) const;
     template <class Ground>
     int march(const Ground& ground, int x, int& painted, Hit* hits) const;

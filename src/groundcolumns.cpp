@@ -174,21 +174,13 @@ int GroundColumns::march(const Ground& ground, int x, int& painted, Hit* hits) c
             // The ground covers this row: paint rows while it covers the
             // next, up to the rectangle's top (then the column is full).
             if (rows == room) break;
-            int before = rows, lowestY = Y, lowestDY = dY;
+            int before = rows;
             do {
                 rows++;
                 dY += rise;
                 Y += lift;
             } while (Y < H && rows < room);
-            // Near the camera, where the ray drops further per finest step
-            // than rows lie apart (on level ground, rows closer than the
-            // step), each row meets the ground within the step.
-            int covered = rows - before;
-            if (rise == 4 && covered > 1 && lift < -lowestDY && t4 >> 2 != RAY_START) {
-                n = splitRows(ground, {X, Z, H, dX, dZ}, lowestY, lowestDY, lift, covered, t4 >> 2, hits, n);
-            } else {
-                hits[n++] = {X, Z, H, t4 >> 2 | covered << 16};
-            }
+            hits[n++] = {X, Z, H, t4 >> 2 | (rows - before) << 16};
             if (Y < H) break;
             lift += rise;
             t4 &= ~MISSED;
@@ -210,26 +202,27 @@ GroundColumns::Hit GroundColumns::crossing(const Step& s, int above, int under, 
     return {s.X - ((s.dX * back) >> 12), s.Z - ((s.dZ * back) >> 12), h, t | 1 << 16};
 }
 
-// A sample at the finest step that covers rows closer together than the
-// step: each row takes the point within the step where its own ray meets
-// the ground (y and dy: the lowest row's ray height at the step's end and
-// its change per step).
-template <class Ground>
-int GroundColumns::splitRows(const Ground& ground, Step s, int y, int dy, int lift, int covered, int t, Hit* hits,
-                             int n) const {
-    s.startH = ground.at(s.X - s.dX, s.Z - s.dZ);
-    for (int row = 0; row < covered; row++, y += lift, dy += 4) {
-        hits[n++] = crossing(s, std::max(y - dy - s.startH, 0), s.H - y, t);
+// Whether two ray points lie on the same texel (a quarter map pixel).
+bool GroundColumns::sameTexel(int X0, int Z0, int X1, int Z1) {
+    return (X0 >> 13) == (X1 >> 13) && (Z0 >> 13) == (Z1 >> 13);
+}
+
+// Adds row sample h after hits[0 .. n - 1]; where the last of them, from
+// index from on, lies on the same texel, that one paints one row more.
+void GroundColumns::addRow(Hit* hits, int& n, int from, const Hit& h) {
+    if (n > from && sameTexel(hits[n - 1].X, hits[n - 1].Z, h.X, h.Z)) {
+        hits[n - 1].tRows += 1 << 16;
+    } else {
+        hits[n++] = h;
     }
-    return n;
 }
 
 // The rows of column x that the ray's first sample covers (first): their
 // ground lies nearer than the ray's start. The ray steps back towards the
 // camera a sixteenth at a time; a row meets the ground within the step
-// where its ray comes out above it. Writes a sample per row to near, lowest
-// row first, and returns their number. Rows whose rays stay under the
-// ground up to the camera share the nearest sample.
+// where its ray comes out above it. Writes the samples to near, lowest row
+// first (rows on one texel share one), and returns their number. Rows whose
+// rays stay under the ground up to the camera share the nearest sample.
 template <class Ground>
 int GroundColumns::nearRows(const Ground& ground, int x, const Hit& first, Hit* near) const {
     int dX = 0, dZ = 0;
@@ -245,7 +238,7 @@ int GroundColumns::nearRows(const Ground& ground, int x, const Hit& first, Hit* 
             int ray = cy - 4 * (rows - 1) - 4 * below * s;
             int above = ray - step.startH;
             if (above < 0) break;
-            near[n++] = crossing(step, above, std::max(step.H - (ray - 4 * below), 0), s);
+            addRow(near, n, 0, crossing(step, above, std::max(step.H - (ray - 4 * below), 0), s));
         }
         step.X -= dX;
         step.Z -= dZ;
