@@ -19,7 +19,7 @@
 // --time renders the ground RENDERS times more and prints the median.
 // --ground writes the ground and sky alone, without the objects, to FILE as
 // raw 32-bit words row by row (the depth byte on top, little-endian on x86):
-// for comparing renders pixel by pixel.
+// for comparing renders pixel by pixel (with --tees, the last hole's).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
