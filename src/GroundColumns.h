@@ -43,6 +43,12 @@ struct GroundColumns {
     static_assert(sizeof(Hit) == 16, "eight samples are read as four pairs");
     // Samples worked out at once, and the room kept after a column's last.
     static constexpr int LANES = 8;
+    // A thread's room for the samples of a column (one per row and LANES
+    // more): those of the march, and those of the rows nearer than its start.
+    struct Samples {
+        Hit* hits;
+        Hit* near;
+    };
 
     // Whether this build and the processor can work out eight ground pixels
     // at once.
@@ -63,14 +69,26 @@ private:
     inline int slotAt(VpolyTerrain* g, Cache& cache, int X, int Z) const;
     template <class Ground>
     int groundPixel(const Ground& ground, VpolyTerrain* g, Cache& cache, int X, int Z, int H, int t) const;
+    // A step of a ray, a sixteenth of a map pixel, from (X - dX, Z - dZ)
+    // with ground height startH to (X, Z) with ground height H.
+    struct Step {
+        int X, Z, H, dX, dZ;
+        int startH = 0;
+    };
+    static Hit crossing(const Step& s, int above, int under, int t);
+    static bool sameTexel(int X0, int Z0, int X1, int Z1);
+    static void addRow(Hit* hits, int& n, int from, const Hit& h);
+    void rayStep(int x, int& dX, int& dZ) const;
     template <class Ground>
     int march(const Ground& ground, int x, int& painted, Hit* hits) const;
+    template <class Ground>
+    int nearRows(const Ground& ground, int x, const Hit& first, Hit* near) const;
     template <class Ground>
     void paint(const Ground& ground, VpolyTerrain* g, const Hit* hits, int n, int p) const;
     void paintEightAtOnce(VpolyTerrain* g, const Hit* hits, int n, int p) const;
     void paintRows(int pixel, int rows, int& p) const;
     template <class Ground>
-    int ground(const Ground& field, VpolyTerrain* g, int x, int p, Hit* hits) const;
-    void column(VpolyTerrain* g, int x, Hit* hits) const;
+    int ground(const Ground& field, VpolyTerrain* g, int x, int p, Samples samples) const;
+    void column(VpolyTerrain* g, int x, Samples samples) const;
     void columns(VpolyTerrain* g, int left, int right) const;
 };

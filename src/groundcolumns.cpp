@@ -102,6 +102,13 @@ int GroundColumns::groundPixel(const Ground& ground, VpolyTerrain* g, Cache& cac
     return static_cast<int>(shaded(texel, s) | (static_cast<uint32_t>(t >> 5) << 24));
 }
 
+// The ray of column x moves (dX, dZ) per sixteenth of a map pixel ahead.
+void GroundColumns::rayStep(int x, int& dX, int& dZ) const {
+    int u = (x - middle) * 4;
+    dX = ((u * cs) >> 15) - ((-sn) >> 4);
+    dZ = ((u * sn) >> 15) + ((-cs) >> 4);
+}
+
 // Marches the ray of column x upwards from row bottom, noting in hits
 // the ground samples that paint rows; returns their number, and in
 // painted the rows they paint. The stride multiplier m runs from 1 to 32
@@ -113,9 +120,8 @@ template <class Ground>
 int GroundColumns::march(const Ground& ground, int x, int& painted, Hit* hits) const {
     constexpr int MISSED = 1, END = 4 * RAY_END, MOST_RISE = 4 * 32;
     const int room = bottom - top;  // rows up to the rectangle's top
-    int u = (x - middle) * 4;
-    int dX = ((u * cs) >> 15) - ((-sn) >> 4);
-    int dZ = ((u * sn) >> 15) + ((-cs) >> 4);
+    int dX = 0, dZ = 0;
+    rayStep(x, dX, dZ);
     int X = cx + RAY_START * dX, Z = cz + RAY_START * dZ, Y = cy - 512 * (bottom - hz);
     int dY = -4 * (bottom - hz);
     int lift = 4 * RAY_START, rise = 4, t4 = 4 * RAY_START | MISSED;
@@ -187,6 +193,62 @@ int GroundColumns::march(const Ground& ground, int x, int& painted, Hit* hits) c
     return n;
 }
 
+// Where the ray of a row, above the ground by above at the step's start and
+// under it by under at its end, meets the ground: the point that far back
+// from the end of the step, the height taken along it.
+GroundColumns::Hit GroundColumns::crossing(const Step& s, int above, int under, int t) {
+    int back = static_cast<int>((int64_t(under) << 12) / std::max(above + under, 1));  // 4096ths of the step
+    int h = s.H - static_cast<int>((int64_t(s.H - s.startH) * back) >> 12);
+    return {s.X - ((s.dX * back) >> 12), s.Z - ((s.dZ * back) >> 12), h, t | 1 << 16};
+}
+
+// Whether two ray points lie on the same texel (a quarter map pixel).
+bool GroundColumns::sameTexel(int X0, int Z0, int X1, int Z1) {
+    return (X0 >> 13) == (X1 >> 13) && (Z0 >> 13) == (Z1 >> 13);
+}
+
+// Adds row sample h after hits[0 .. n - 1]; where the last of them, from
+// index from on, lies on the same texel, that one paints one row more.
+void GroundColumns::addRow(Hit* hits, int& n, int from, const Hit& h) {
+    if (n > from && sameTexel(hits[n - 1].X, hits[n - 1].Z, h.X, h.Z)) {
+        hits[n - 1].tRows += 1 << 16;
+    } else {
+        hits[n++] = h;
+    }
+}
+
+// The rows of column x that the ray's first sample covers (first): their
+// ground lies nearer than the ray's start. The ray steps back towards the
+// camera a sixteenth at a time; a row meets the ground within the step
+// where its ray comes out above it. Writes the samples to near, lowest row
+// first (rows on one texel share one), and returns their number. Rows whose
+// rays stay under the ground up to the camera share the nearest sample.
+template <class Ground>
+int GroundColumns::nearRows(const Ground& ground, int x, const Hit& first, Hit* near) const {
+    int dX = 0, dZ = 0;
+    rayStep(x, dX, dZ);
+    int rows = first.rows(), n = 0;
+    int below = bottom - hz - (rows - 1);  // the highest covered row's rows below the horizon
+    Step step{first.X, first.Z, first.H, dX, dZ};  // from sixteenth s to s + 1
+    for (int s = RAY_START; s > 0 && rows > 0; s--) {
+        step.startH = ground.at(step.X - dX, step.Z - dZ);
+        for (; rows > 0; rows--, below++) {
+            // As in the march, each row's ray lies 4 lower for every row
+            // beneath it (its rows' spacing is that of one step before).
+            int ray = cy - 4 * (rows - 1) - 4 * below * s;
+            int above = ray - step.startH;
+            if (above < 0) break;
+            addRow(near, n, 0, crossing(step, above, std::max(step.H - (ray - 4 * below), 0), s));
+        }
+        step.X -= dX;
+        step.Z -= dZ;
+        step.H = step.startH;
+    }
+    if (rows > 0) near[n++] = {step.X, step.Z, step.H, rows << 16};
+    std::reverse(near, near + n);
+    return n;
+}
+
 // Paints the rows of the ground samples upwards from frame index p (just
 // below the column's lowest pixel), querying map g.
 template <class Ground>
@@ -227,21 +289,29 @@ void GroundColumns::paintRows(int pixel, int rows, int& p) const {
 // The ground rows of column x painted upwards from frame index p;
 // returns how many.
 template <class Ground>
-int GroundColumns::ground(const Ground& field, VpolyTerrain* g, int x, int p, Hit* hits) const {
+int GroundColumns::ground(const Ground& field, VpolyTerrain* g, int x, int p, Samples samples) const {
     int painted = 0;
-    int n = march(field, x, painted, hits);
+    const Hit* hits = samples.hits;
+    int n = march(field, x, painted, samples.hits);
+    if (n > 0 && hits[0].t() == RAY_START) {
+        // Rows that the first sample covers: theirs from nearer ground.
+        paint(field, g, samples.near, nearRows(field, x, hits[0], samples.near), p);
+        p -= hits[0].rows() * stride;
+        hits++;
+        n--;
+    }
     paint(field, g, hits, n, p);
     return painted;
 }
 
 // Column x: the ground marched on map g (null: none), then the sky above
-// it; hits has room for a sample per row.
-void GroundColumns::column(VpolyTerrain* g, int x, Hit* hits) const {
+// it.
+void GroundColumns::column(VpolyTerrain* g, int x, Samples samples) const {
     int prevTop = std::max<int>(colTop[x], top);
     int row = bottom;
     if (g && prevTop - 2 < bottom) {
         int p = bottom * stride + x;
-        row -= heights.cells ? ground(heights, g, x, p, hits) : ground(flat, g, x, p, hits);
+        row -= heights.cells ? ground(heights, g, x, p, samples) : ground(flat, g, x, p, samples);
     }
     if (top == 0) colTop[x] = static_cast<short>(row);
     // In the own buffer the rows above the last ground top are sky already.
@@ -255,8 +325,9 @@ void GroundColumns::column(VpolyTerrain* g, int x, Hit* hits) const {
 // Columns left .. right - 1, querying map g (each thread its own copy).
 void GroundColumns::columns(VpolyTerrain* g, int left, int right) const {
     // Each thread's samples kept from chunk to chunk and frame to frame.
-    thread_local std::vector<Hit> hits;
+    thread_local std::vector<Hit> hits, near;
     size_t room = static_cast<size_t>(bottom - top + 1 + LANES);
     if (hits.size() < room) hits.resize(room);
-    for (int x = left; x < right; x++) column(g, x, hits.data());
+    if (near.size() < room) near.resize(room);
+    for (int x = left; x < right; x++) column(g, x, {hits.data(), near.data()});
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -145,14 +146,12 @@ TEST_F(VterrainTest, FlatGroundMeetsEachRowWhereItsRayDoes) {
     Array<int> px = render(v);
     int x = W / 2;
     // The ray of row r meets the ground 1536 / (r - 100) map pixels ahead;
-    // it paints row r - 1 with half that distance as its depth.
+    // it paints row r - 1 with half that distance as its depth, also in the
+    // rows from 292 on, whose ground lies nearer than the ray's start.
     for (int r = 104; r < H; r++) {
         int depth = depthOf(px[(r - 1) * W + x]);
         int expected = 1536 / (r - 100) / 2;
-        ASSERT_NEAR(depth, std::max(expected, 4), 1 + expected / 8) << r;
-        if (r >= 292) {
-            ASSERT_EQ(depth, 4) << "within 8 pixels: the first sample, " << r;
-        }
+        ASSERT_NEAR(depth, expected, 1 + expected / 8) << r;
     }
     // Level and rising rays see sky; the distance counter ends the others
     // near 511 map pixels (the steps it counts run a little short of the ray).
@@ -472,6 +471,59 @@ TEST_F(VterrainTest, ThreadsAndLanesGiveTheSamePixelsOnACourseMap) {
         expectEveryWayAlike(v, "heading " + std::to_string(heading));
     }
     skipWithoutLanes();
+}
+
+// Texels that say where they are: red 4u + 1, green 4v + 1.
+int placeTexel(int u, int v, int) { return (4 * u + 1) << 16 | (4 * v + 1) << 8 | 0x40; }
+
+// Ground rising one height step per cell to the north and to the east alike:
+// no shading (the shade compares with the ground a pixel south-east), and
+// the ground along a ray is a straight line.
+ref<VpolyTerrain> tiltedMap(ref<Vilib> lib) {
+    ref<VpolyTerrain> map = flatMap(lib, 0);
+    map->setTexture(0, lib, 1);
+    for (int j = 0; j < 256; j++) {
+        for (int i = 0; i < 256; i++) {
+            map->m_heights[j * 256 + i] = static_cast<signed char>(std::clamp(128 + i - j, 0, 255));
+        }
+    }
+    return map;
+}
+
+// At 1920x1080, looking north up the slope with the eye 10 map pixels above
+// it, the rows from about 885 down meet the ground nearer than the ray's
+// start (8 map pixels). Each of the ground's 64 x 64 texels has a colour of
+// its own, so each pixel shows where its ray met the ground: in those rows
+// all but 2 % show the texel under the point where their own ray meets the
+// slope, not the one where the first sample lies.
+TEST_F(VterrainTest, NearRowsShowTheTexelUnderTheirOwnRay) {
+    constexpr int WIDE = 1920, TALL = 1080, HORIZON = 270, EYE = 10 * PX;
+    m_lib->m_pictures[1] = terrain_fixture::memoryPicture(64, 64, placeTexel, 0);
+    ref<Vterrain> v = new Vterrain(WIDE, TALL, true);
+    v->m_ground = tiltedMap(m_lib);
+    v->m_texLib = m_lib;
+    v->setHorizon(HORIZON);
+    v->setSkyGradient(SKY_TOP, SKY_BOTTOM);
+    v->setWxhz(256 * PX, EYE, 256 * PX);
+    v->renderTerrain();
+    int looked = 0, elsewhere = 0;
+    for (int r = 885; r < TALL; r++) {
+        // Per sixteenth of a map pixel the ray of row r drops 4 k; it starts
+        // 4 lower for each row beneath it, as the ray caster marches it.
+        int k = r + 1 - HORIZON, lowered = 4 * (TALL - 1 - r);
+        for (int x = 0; x < WIDE; x += 3) {
+            int side = 4 * (x - WIDE / 2);  // sideways per sixteenth
+            // Along the ray the ground rises (side + 2048) / 16 per sixteenth.
+            double t = (EYE - lowered) / (4.0 * k + (side + 2048) / 16.0);
+            int X = v->m_wx + static_cast<int>(side * t), Z = v->m_wz - static_cast<int>(2048 * t);
+            int pixel = v->m_pixels[r * v->ownStride() + x];
+            looked++;
+            if (((pixel >> 16) & 255) / 4 != ((X >> 13) & 63) || ((pixel >> 8) & 255) / 4 != ((Z >> 13) & 63)) {
+                elsewhere++;
+            }
+        }
+    }
+    EXPECT_LT(elsewhere * 50, looked) << elsewhere << " of " << looked << " pixels show another texel";
 }
 
 // FNV-1a of the pixels and column tops of a render.

@@ -3,7 +3,7 @@
 //   view3d MAP OUT.png [--data DIR] [--course N] [--size WxH]
 //          [--hole N | --tees] | [--camera X,Z (--look X,Z | --heading DEG)]
 //          [--eye YARDS] [--horizon ROW] [--sprite PIC,X,Z,SIZE]...
-//          [--threads N] [--time RENDERS]
+//          [--threads N] [--time RENDERS] [--ground FILE]
 //
 // MAP is an SWF hole map (a path, or a name in DIR, the data folder; default
 // the build's). Coordinates are yards (map pixels); headings degrees
@@ -17,6 +17,9 @@
 // (list menus); the sky is the game's. --sprite adds picture PIC of the
 // image library standing on the ground at (X, Z), SIZE yards tall.
 // --time renders the ground RENDERS times more and prints the median.
+// --ground writes the ground and sky alone, without the objects, to FILE as
+// raw 32-bit words row by row (the depth byte on top, little-endian on x86):
+// for comparing renders pixel by pixel (with --tees, the last hole's).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,7 +48,7 @@ constexpr int SKY_BOTTOM = static_cast<int>(0xFF3399FFu);
 
 
 struct Options {
-    std::string map, out, data = defaultDataDir();
+    std::string map, out, data = defaultDataDir(), ground;
     int course = 0, width = 480, height = 320, hole = 0;
     bool tees = false;
     bool camera = false, look = false, heading = false;
@@ -62,7 +66,7 @@ void usage() {
     fprintf(stderr,
             "usage: view3d MAP OUT.png [--data DIR] [--course N] [--size WxH] [--hole N | --tees]\n"
             "       [--camera X,Z] [--look X,Z] [--heading DEG] [--eye YARDS] [--horizon ROW]\n"
-            "       [--sprite PIC,X,Z,SIZE]... [--threads N] [--time RENDERS]\n");
+            "       [--sprite PIC,X,Z,SIZE]... [--threads N] [--time RENDERS] [--ground FILE]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -100,6 +104,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.threads = std::max(1, atoi(argv[++i]));
         } else if (a == "--time") {
             o.timeRenders = std::max(0, atoi(argv[++i]));
+        } else if (a == "--ground") {
+            o.ground = argv[++i];
         } else if (a == "--sprite") {
             if (!parseNumbers(argv[++i], 4, v)) return false;
             o.sprites.push_back({static_cast<int>(v[0]), v[1], v[2], v[3]});
@@ -199,6 +205,16 @@ void placeCamera(const Options& o, ref<Vterrain> view, int eye) {
     }
 }
 
+// The view's own buffer, its rows packed, as raw words to path.
+bool writeGround(ref<Vterrain> view, const std::string& path) {
+    std::ofstream f(path, std::ios::binary);
+    for (int y = 0; y < view->getHeight() && f; y++) {
+        f.write(reinterpret_cast<const char*>(view->m_pixels.a + y * view->ownStride()),
+                static_cast<std::streamsize>(view->getWidth() * sizeof(int)));
+    }
+    return static_cast<bool>(f);
+}
+
 // Median milliseconds of full ground renders of the view as it stands.
 double timeRenders(ref<Vterrain> view, int renders) {
     std::vector<double> ms;
@@ -242,6 +258,10 @@ int renderView(const Options& o, const Scene& scene, int hole, const std::string
     screen->render();
     if (!PngWriter::writeRgb(out, screen->m_pixels.a, o.width, o.height)) {
         fprintf(stderr, "view3d: cannot write %s\n", out.c_str());
+        return 2;
+    }
+    if (!o.ground.empty() && !writeGround(view, o.ground)) {
+        fprintf(stderr, "view3d: cannot write %s\n", o.ground.c_str());
         return 2;
     }
     printf("%s: camera (%.2f, %.2f, %.2f) heading %.1f deg, horizon %d\n", out.c_str(), fromFixed(view->m_wx),
