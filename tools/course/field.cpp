@@ -11,8 +11,6 @@ namespace course {
 
 namespace {
 
-constexpr double MAP_SIZE = 512;
-constexpr double PI = 3.14159265358979323846;
 
 double smoothstep(double e0, double e1, double x) {
     double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
