@@ -26,12 +26,6 @@ Point offsetFromSegment(Point p, Point a, Point b, double& along) {
     return {p.x - a.x - along * dx, p.z - a.z - along * dz};
 }
 
-double distanceToSegment(Point p, Point a, Point b) {
-    double along;
-    Point e = offsetFromSegment(p, a, b, along);
-    return std::hypot(e.x, e.z);
-}
-
 // Whether an offset is surely longer than `length` yards: its square is
 // compared with a millionth of a yard to spare, far more than the rounding
 // of the square or of hypot, so that this never says yes where hypot would
@@ -97,7 +91,10 @@ private:
     double landHeight(Point p) const {
         double sum = 0;
         for (const Hill& h : m_map.hills) {
-            double t = distanceToSegment(p, h.a, h.b) / h.radius;
+            double along;
+            Point e = offsetFromSegment(p, h.a, h.b, along);
+            if (surelyLonger(e, h.radius)) continue;  // most of the map is out of a hill's reach
+            double t = std::hypot(e.x, e.z) / h.radius;
             if (t < 1) sum += h.height * (0.5 + 0.5 * std::cos(PI * t));
         }
         sum += m_map.rolling * m_noise.at(p.x, p.z, m_map.rollingSize);
