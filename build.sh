@@ -66,12 +66,13 @@ build() {
 }
 
 # build_game LOG SAYING: configures build/ (a new one without the tests and
-# the benchmarks, which the game does not need; an existing one as it is) and
-# builds the program and its data only, quietly: the output goes to LOG and is
-# shown from its first error when the build fails.
+# the benchmarks, which the game does not need, and compiling each library as
+# a few large files, which is quicker from nothing; an existing one as it is)
+# and builds the program and its data only, quietly: the output goes to LOG
+# and is shown from its first error when the build fails.
 build_game() {
     options=""
-    [ -f build/CMakeCache.txt ] || options="-DGOLF_TESTS=OFF -DGOLF_BENCHMARKS=OFF"
+    [ -f build/CMakeCache.txt ] || options="-DGOLF_TESTS=OFF -DGOLF_BENCHMARKS=OFF -DCMAKE_UNITY_BUILD=ON"
     mkdir -p build
     echo "build.sh: $2"
     # shellcheck disable=SC2086

@@ -30,6 +30,9 @@ struct Shot {
 
 class ShotPlanner {
 public:
+    // One press of an aim key turns the aim this far (angle units, 32768 a turn).
+    static constexpr int kAimKey = 128;
+
     explicit ShotPlanner(Golf& game);
     ~ShotPlanner();
 

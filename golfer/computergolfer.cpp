@@ -14,7 +14,6 @@
 
 namespace {
 
-const int kAimKey = 128;
 const int kCameraSwing = 1024;  // an aim further off the camera swings it round
 const int kQueueRoom = 9;
 // Game time after which a key that had no effect is pressed again.
@@ -136,7 +135,7 @@ void ComputerGolfer::aimAndSwing(Golf& g) {
         pressNow(Golf::m_clubs[m_shot.m_club]->charAt(0));  // the club's key in the club menu
         return;
     }
-    int keys = angleBetween(m_shotAim, g.m_aim) / kAimKey;
+    int keys = angleBetween(m_shotAim, g.m_aim) / ShotPlanner::kAimKey;
     if (keys != 0) {
         turn(g, keys);
         return;
@@ -183,7 +182,7 @@ void ComputerGolfer::planShot(Golf& g) {
         m_shot = m_planner->plan(m_hand.spread(false), m_hand.spread(true));
         m_error = m_hand.draw(m_shot.m_club == ShotRules::kPutter, ShotRules::hasSecondStop(g.m_shotRules->m_ruleSet));
     }
-    m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * kAimKey;
+    m_shotAim = g.m_aim + (m_shot.m_aimKeys + m_error.m_keys) * ShotPlanner::kAimKey;
 }
 
 // Where the meter will stop: the plan, as this hand plays it. A press late
@@ -215,7 +214,7 @@ void ComputerGolfer::expectShot(Golf& g) {
 // As many aim keys as the game takes in one frame: a turn that swings the
 // camera round drops the keys queued after it.
 void ComputerGolfer::turn(Golf& g, int keys) {
-    int step = keys > 0 ? kAimKey : -kAimKey;
+    int step = keys > 0 ? ShotPlanner::kAimKey : -ShotPlanner::kAimKey;
     char key = keys > 0 ? Key::PadRight : Key::PadLeft;
     int heading = g.m_perspective->getHeading(), aim = g.m_aim;
     for (int i = 0; i < std::abs(keys) && i < kQueueRoom; i++) {

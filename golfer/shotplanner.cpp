@@ -13,7 +13,6 @@
 
 namespace {
 
-const int kAimKey = 128;
 // Threads that forecast the grid of shots, the game's own among them.
 const unsigned kMostThreads = 4;
 // Shots of the coarse grid that are refined.

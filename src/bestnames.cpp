@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const kRecordKey = "brambletongolf4";
+const char* const kBestNamesKey = "brambletongolf4";
 const int kEntrySize = 2 + Match::kNameLength;
 
 int byteAt(const Array<signed char>& bytes, int at) { return bytes.a[at] & 255; }
@@ -60,13 +60,13 @@ bool BestNames::decode(Array<signed char>& bytes) {
 bool BestNames::load(Vdisplay& display) {
     Array<signed char> bytes(kSize);
     clear();
-    return display.prefsRead(String::intern(kRecordKey), bytes) && decode(bytes);
+    return display.prefsRead(String::intern(kBestNamesKey), bytes) && decode(bytes);
 }
 
 bool BestNames::save(Vdisplay& display) const {
     Array<signed char> bytes(kSize);
     encode(bytes);
-    return display.prefsWrite(String::intern(kRecordKey), bytes);
+    return display.prefsWrite(String::intern(kBestNamesKey), bytes);
 }
 
 std::string BestNames::nameOf(int i, int key) const {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kRecordKey = "brambletongolf2";
+const char* const kExtraPrefsKey = "brambletongolf2";
 
 // Byte offsets of the fields.
 const int kVersionAt = 0;
@@ -142,11 +142,11 @@ bool ExtraPrefs::decode(Array<signed char>& bytes) {
 bool ExtraPrefs::load(Vdisplay& display) {
     Array<signed char> bytes(kSize);
     setDefaults();
-    return display.prefsRead(String::intern(kRecordKey), bytes) && decode(bytes);
+    return display.prefsRead(String::intern(kExtraPrefsKey), bytes) && decode(bytes);
 }
 
 bool ExtraPrefs::save(Vdisplay& display) const {
     Array<signed char> bytes(kSize);
     encode(bytes);
-    return display.prefsWrite(String::intern(kRecordKey), bytes);
+    return display.prefsWrite(String::intern(kExtraPrefsKey), bytes);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const int kMapBallMark = 40960;  // as the ball's own mark on the map
+const int kOtherBallMark = 40960;  // as the ball's own mark on the map
 const int kTagSize = 6;          // the tag over a ball, pixels
 const int kMapMarkSize = 5;      // a ball on the map, pixels
 const int kTagDepth = 0x7FFFFE;  // just before the perspective view
@@ -137,7 +137,7 @@ void Golf::makeOtherBalls() {
         m_otherTags[i] = new Vsprite(0, 0, kTagSize, kTagSize, m_playerColors[i]);
         m_otherTags[i]->setZ(kTagDepth);
         m_otherMapBalls[i] = new Vsprite(0, 0, kMapMarkSize, kMapMarkSize, m_playerColors[i]);
-        m_otherMapBalls[i]->setScaleMin(mapMarkScale(kMapBallMark));
+        m_otherMapBalls[i]->setScaleMin(mapMarkScale(kOtherBallMark));
     }
 }
 

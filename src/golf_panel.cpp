@@ -16,7 +16,7 @@ int milesAnHour(int windSpeed) {
 }
 
 const int kYard = 32766;
-const int kFoot = 10922;
+const int kToldFoot = 10922;
 const int kFeetBelow = 1092200;  // 33.3 yards
 
 }  // namespace
@@ -24,7 +24,7 @@ const int kFeetBelow = 1092200;  // 33.3 yards
 // With the putter, distances under 33 yards are told in feet.
 bool Golf::inFeet(int distance, int club) { return club == ShotRules::kPutter && distance < kFeetBelow; }
 
-int Golf::toldDistance(int distance, int club) { return inFeet(distance, club) ? distance / kFoot : distance / kYard; }
+int Golf::toldDistance(int distance, int club) { return inFeet(distance, club) ? distance / kToldFoot : distance / kYard; }
 
 // "Shot 2" beside the par; the score against the par of the holes finished
 // (E for even), then the strokes of the round so far.

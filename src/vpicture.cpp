@@ -8,7 +8,7 @@ namespace {
 
 const int RING_SIZE = 106;
 // Pictures larger than this on either side are treated as damaged.
-const int MAX_SIDE = 2048;
+const int MAX_PICTURE_SIDE = 2048;
 
 // Per-channel fractions of a colour 0xRRGGBB, by shift and mask.
 inline uint32_t half(uint32_t c) { return (c >> 1) & 0x7F7F7F; }
@@ -175,7 +175,7 @@ inline void walkRow(const int* src, int width, int left, int right, int64_t sx, 
 
 Vpicture::~Vpicture() {}
 
-bool Vpicture::hasSaneSize() const { return m_width > 0 && m_height > 0 && m_width <= MAX_SIDE && m_height <= MAX_SIDE; }
+bool Vpicture::hasSaneSize() const { return m_width > 0 && m_height > 0 && m_width <= MAX_PICTURE_SIDE && m_height <= MAX_PICTURE_SIDE; }
 
 bool Vpicture::isDecoded() const { return hasSaneSize() && m_pixels.length >= m_width * m_height; }
 

@@ -13,7 +13,7 @@ constexpr int NO_LIMIT = 0x7FFFFFFF;
 // pixels sideways within one row.
 constexpr int MAX_RUN = 4095;
 // Widest and tallest box whose sizes still fit 17.15.
-constexpr int MAX_SIDE = 65535;
+constexpr int MAX_BOX_SIDE = 65535;
 
 int floorPixel(int v) { return v & ~32767; }
 
@@ -60,8 +60,8 @@ Vpolyn::~Vpolyn() {
 }
 
 void Vpolyn::setWidthHeight(int w, int h) {
-    w = std::clamp(w, 0, MAX_SIDE);
-    h = std::clamp(h, 0, MAX_SIDE);
+    w = std::clamp(w, 0, MAX_BOX_SIDE);
+    h = std::clamp(h, 0, MAX_BOX_SIDE);
     Vsprite::setWidthHeight(w, h);
     m_widthFx = w * 32768;
     m_heightFx = h * 32768;

@@ -13,7 +13,7 @@ constexpr int CELL_COUNT = VpolyTerrain::CELLS * VpolyTerrain::CELLS;
 // Shown where a texture picture is missing or too small.
 constexpr int PLAIN_TEXEL = static_cast<int>(0xFF808080u);
 
-int channel(int rgb, int shift) { return (rgb >> shift) & 255; }
+int heightChannel(int rgb, int shift) { return (rgb >> shift) & 255; }
 
 }  // namespace
 
@@ -156,7 +156,7 @@ int VpolyTerrain::shade(int rgb, int amount) {
     amount = std::clamp(amount, -16384, 16384);
     int out = 0;
     for (int shift = 16; shift >= 0; shift -= 8) {
-        int h = channel(rgb, shift);
+        int h = heightChannel(rgb, shift);
         out |= std::clamp(h + ((h * amount) >> 15), 0, 255) << shift;
     }
     return out;

@@ -13,7 +13,7 @@ namespace {
 // Sums that wrap around at 32 bits, as the change detection expects.
 int wrapped(int64_t v) { return static_cast<int>(static_cast<uint32_t>(v)); }
 
-int channel(int color, int shift) { return (color >> shift) & 255; }
+int colorChannel(int color, int shift) { return (color >> shift) & 255; }
 
 }  // namespace
 
@@ -279,7 +279,7 @@ void Vsprite::drawGradient(Array<int> frame, int stride, int rows, int clipX0, i
             int64_t t = int64_t(y - m_y0) * step;
             int rgb = 0;
             for (int shift = 16; shift >= 0; shift -= 8) {
-                int c1 = channel(m_color, shift), c2 = channel(m_colorGradient, shift);
+                int c1 = colorChannel(m_color, shift), c2 = colorChannel(m_colorGradient, shift);
                 int c = c1 + static_cast<int>((t * (c2 - c1)) >> 15);
                 rgb |= (c & 255) << shift;
             }

@@ -6,6 +6,8 @@
 
 namespace art {
 
+constexpr double kPi = 3.14159265358979;
+
 bool writeTextures(const std::string& dir);  // pictures 1..11
 bool writeIcons(const std::string& dir);     // pictures 12..24
 bool writeScenery(const std::string& dir);   // pictures 25..31 and 78

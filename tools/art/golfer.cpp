@@ -15,7 +15,6 @@
 namespace art {
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr double kPixelsPerMetre = 52;
 constexpr double kElevation = 8 * kPi / 180;  // the camera looks down a little
 const Vec3 kUp{0, 1, 0};

@@ -9,7 +9,6 @@ namespace art {
 namespace {
 
 constexpr int kIcon = 36;
-constexpr double kPi = 3.14159265358979;
 
 // A thick line with round ends, as a closed sub-path (so that it can be filled).
 void capsule(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {

@@ -12,7 +12,6 @@
 namespace art {
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 
 unsigned shade(unsigned hex, double k) {
     auto ch = [&](int s) { return static_cast<unsigned>(std::clamp(((hex >> s) & 255) * k, 0.0, 255.0)); };

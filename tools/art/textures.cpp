@@ -12,7 +12,7 @@ namespace art {
 namespace {
 
 constexpr int kSize = 64;
-constexpr float kPi = 3.14159265f;
+constexpr float kPiFloat = float(kPi);  // the textures are drawn in float
 
 float unit(int p) { return (p + 0.5f) / kSize; }
 
@@ -84,7 +84,7 @@ Raster sand(Rgb dark, Rgb light, uint32_t seed, float ripple) {
         for (int x = 0; x < kSize; ++x) {
             float u = unit(x), v = unit(y);
             float warp = fbm(u, v, 2, 2, seed) * 3;
-            h.at(x, y) = ripple * std::sin(2 * kPi * (2 * u + 3 * v) + warp) + 0.5f * (hash01(x, y, seed + 1) - 0.5f);
+            h.at(x, y) = ripple * std::sin(2 * kPiFloat * (2 * u + 3 * v) + warp) + 0.5f * (hash01(x, y, seed + 1) - 0.5f);
         }
     r.fill([&](int x, int y) {
         float m = fbm(unit(x), unit(y), 4, 3, seed + 2);

@@ -10,7 +10,6 @@ namespace art {
 namespace {
 
 constexpr int kW = 400, kH = 220;
-constexpr double kPi = 3.14159265358979;
 
 void sky(cairo_t* cr) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 130);

@@ -15,15 +15,11 @@ namespace course {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr int ONE = 32768;               // 1.0 in 17.15: one yard
 constexpr double AIM_AT_CUP = 5;         // an aim point this near the cup is the cup
 constexpr double CUP_MARGIN = 4;
 constexpr double HAZARD_FREE = 10;
 constexpr double GREEN_OWN_REACH = 35;   // green this near a hole's cup belongs to it
 constexpr double BALL_STAYS = 0.25;      // yards a ball left near the cup may roll
-
-int fx(double yards) { return int(std::lround(yards * ONE)); }
 
 class HoleChecker {
 public:

@@ -3,6 +3,7 @@
 // hole's map, and the pars. The maps are designed around these points.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace course {
@@ -10,6 +11,12 @@ namespace course {
 struct HolePoints {
     int teeX, teeZ, cupX, cupZ, aimX, aimZ;
 };
+
+constexpr double MAP_SIZE = 512;  // a map's side in yards
+constexpr double PI = 3.14159265358979323846;
+// Yards in the game's 17.15 fixed point: 1.0 is one yard.
+constexpr int ONE = 32768;
+inline int fx(double yards) { return int(std::lround(yards * ONE)); }
 
 constexpr int COURSES = 3;
 constexpr int HOLES = 18;

@@ -5,11 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "course_table.h"
+
 namespace course {
 
 namespace {
 
-constexpr double MAP_SIZE = 512;
 constexpr double CUP_CLEAR = 2;  // yards round the cup a green's break must leave alone
 
 // One line of the description split into words; '|' separates path points.

@@ -11,20 +11,28 @@ namespace course {
 
 namespace {
 
-constexpr double MAP_SIZE = 512;
-constexpr double PI = 3.14159265358979323846;
 
 double smoothstep(double e0, double e1, double x) {
     double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
     return t * t * (3 - 2 * t);
 }
 
-double distanceToSegment(Point p, Point a, Point b, double* along = nullptr) {
+// From the nearest point of the segment ab to p; `along` is how far along
+// ab that point lies, 0..1.
+Point offsetFromSegment(Point p, Point a, Point b, double& along) {
     double dx = b.x - a.x, dz = b.z - a.z;
     double l2 = dx * dx + dz * dz;
-    double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / l2, 0.0, 1.0) : 0;
-    if (along) *along = t;
-    return std::hypot(p.x - a.x - t * dx, p.z - a.z - t * dz);
+    along = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / l2, 0.0, 1.0) : 0;
+    return {p.x - a.x - along * dx, p.z - a.z - along * dz};
+}
+
+// Whether an offset is surely longer than `length` yards: its square is
+// compared with a millionth of a yard to spare, far more than the rounding
+// of the square or of hypot, so that this never says yes where hypot would
+// not give more than `length`.
+bool surelyLonger(Point e, double length) {
+    double bound = length + 1e-6;
+    return bound > 0 && e.x * e.x + e.z * e.z > bound * bound;
 }
 
 // A shape's signed distance, negative inside, in yards.
@@ -85,7 +93,10 @@ private:
     double landHeight(Point p) const {
         double sum = 0;
         for (const Hill& h : m_map.hills) {
-            double t = distanceToSegment(p, h.a, h.b) / h.radius;
+            double along;
+            Point e = offsetFromSegment(p, h.a, h.b, along);
+            if (surelyLonger(e, h.radius)) continue;  // most of the map is out of a hill's reach
+            double t = std::hypot(e.x, e.z) / h.radius;
             if (t < 1) sum += h.height * (0.5 + 0.5 * std::cos(PI * t));
         }
         sum += m_map.rolling * m_noise.at(p.x, p.z, m_map.rollingSize);
@@ -184,9 +195,11 @@ private:
             box = {std::min(box.x0, b.x0), std::min(box.z0, b.z0), std::max(box.x1, b.x1), std::max(box.z1, b.z1)};
             forCells(b, [&](size_t c, Point p) {
                 double t;
-                double dist = distanceToSegment(p, s[k].p, s[k + 1].p, &t);
+                Point e = offsetFromSegment(p, s[k].p, s[k + 1].p, t);
                 double w = s[k].halfWidth + (s[k + 1].halfWidth - s[k].halfWidth) * t;
-                d[c] = std::min(d[c], float(dist - w));
+                // Most cells lie nearer another piece: no hypot for those.
+                if (surelyLonger(e, double(d[c]) + w)) return;
+                d[c] = std::min(d[c], float(std::hypot(e.x, e.z) - w));
             });
         }
         return d;
@@ -308,14 +321,18 @@ private:
             d = blob(pond.shape, 2.0);
             box = blobBox(pond.shape, 12);
         }
+        // The distances are found once, in the box's order, for both passes.
+        std::vector<double> distances;
         double level = 1e9;
         forCells(box, [&](size_t c, Point p) {
-            if (d(p) < 1) level = std::min(level, double(f.height[c]));
+            distances.push_back(d(p));
+            if (distances.back() < 1) level = std::min(level, double(f.height[c]));
         });
         level = std::max(0.5, level - pond.depth);
         f.waterLevel.push_back(level);
-        forCells(box, [&](size_t c, Point p) {
-            double dist = d(p);
+        size_t next = 0;
+        forCells(box, [&](size_t c, Point) {
+            double dist = distances[next++];
             if (dist < 0) {
                 f.ground[c] = Ground::Water;
                 f.body[c] = int8_t(index);

@@ -10,7 +10,6 @@ namespace course {
 
 namespace {
 
-constexpr int ONE = 32768;            // 1.0 in 17.15: one yard
 constexpr double GREEN_REACH = 45;    // a hole's green lies within this of its cup
 constexpr double DRIVE_ZONE = 40;     // yards past the landing still counted as the drive's
 constexpr double SHORT_LANDING = 60;  // the landing stays this short of the cup on a short hole
@@ -19,7 +18,6 @@ constexpr double WIDTH_SEARCH = 60;   // yards either side of the line searched 
 constexpr double APPROACH = 40;       // yards out the green is seen from
 constexpr int EDGE = 2;               // yards of a green's edge left out of its slopes
 
-int fx(double yards) { return int(std::lround(yards * ONE)); }
 bool isHazard(::Ground g) { return g == ::Ground::Sand || g == ::Ground::Water; }
 
 }  // namespace

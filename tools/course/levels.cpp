@@ -181,9 +181,11 @@ private:
                 for (int dj = -1; dj <= 1; dj++)
                     for (int di = -1; di <= 1; di++)
                         if (di || dj) votes[k++] = m.label[c + dj * n + di];
+                // Six of eight agreeing include one of the first three; the
+                // cell's own label needs no count.
                 for (int a = 0; a < 3; a++) {
-                    int count = int(std::count(votes, votes + 8, votes[a]));
-                    if (count >= 6 && votes[a] != m.label[c]) {
+                    if (votes[a] == m.label[c]) continue;
+                    if (std::count(votes, votes + 8, votes[a]) >= 6) {
                         out[c] = votes[a];
                         break;
                     }
