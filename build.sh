@@ -204,7 +204,11 @@ case "$command" in
         # shellcheck disable=SC2086
         install_missing $GAME_PACKAGES $TEST_PACKAGES
         install_web
-        timed "the build" build build -DCMAKE_BUILD_TYPE=Release -DGOLF_TESTS=ON -DGOLF_BENCHMARKS=ON
+        # Compiled as the play build is (a few large files a library), so
+        # that a name two files both keep to themselves fails here; the
+        # sanitizer build compiles one file at a time.
+        timed "the build" build build -DCMAKE_BUILD_TYPE=Release -DGOLF_TESTS=ON -DGOLF_BENCHMARKS=ON \
+            -DCMAKE_UNITY_BUILD=ON
         check "the tests" run_tests build
         # The content tools run during the build, so the sanitizers watch them too.
         export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
