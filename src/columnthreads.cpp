@@ -16,7 +16,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::microseconds WATCH(200);
 // A thread that starts on a job later than this after it came is late.
 constexpr std::chrono::microseconds LATE(500);
-// A run is the chunks left over SHARE runs per thread, at most LONGEST.
+// A run is the chunks left over SHARE runs per thread, at most LONGEST:
+// a thread then writes neighbouring cache lines of a row rather than every
+// other one, and the chunks left at the end still go round all threads.
 constexpr int SHARE = 2;
 constexpr int LONGEST = 4;
 
