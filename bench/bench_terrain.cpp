@@ -2,8 +2,9 @@
 // sizes (median frame over a 360-degree camera sweep, one thread and all
 // cores) with a fixed 380-row ground band, the same in the game's own view
 // on the first tee at four sizes and thread counts, and under a load on
-// every processor; projecting and drawing 20 objects over the copied ground, and one
-// second of a drive's flight through Vphob::step.
+// every processor (1000 frames after an untimed turn); projecting and
+// drawing 20 objects over the copied ground, and one second of a drive's
+// flight through Vphob::step.
 //
 // Uses the course map c0_holes_1-3 and the image library "golf" of the
 // build's data folder; without them, the test fixture's hills.
@@ -154,25 +155,30 @@ void BM_gameViewUnderLoad(benchmark::State& state) {
             }
         });
     }
-    std::vector<double> frames;
     int heading = 0;
-    for (auto _ : state) {
+    auto frame = [&] {
         v->setHeading(heading += 32768 / SWEEP);
         v->m_dirty = true;
         auto start = std::chrono::steady_clock::now();
         v->renderTerrain();
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    // A turn untimed first: the workers start, and the load settles.
+    for (int i = 0; i < SWEEP; i++) frame();
+    std::vector<double> frames;
+    for (auto _ : state) frames.push_back(frame());
     stop = true;
     for (std::thread& t : load) t.join();
     std::sort(frames.begin(), frames.end());
-    double mid = frames[frames.size() / 2], p99 = frames[frames.size() * 99 / 100];
+    // The 99th percentile by nearest rank: the frame that 99 in 100 are no slower than.
+    size_t rank99 = (frames.size() * 99 + 99) / 100;
+    double mid = frames[frames.size() / 2], p99 = frames[rank99 - 1];
     state.counters["median_ms"] = mid;
     state.counters["p99_ms"] = p99;
     state.counters["p99_over_median"] = p99 / mid;
     g->removeAllStar();
 }
-BENCHMARK(BM_gameViewUnderLoad)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gameViewUnderLoad)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 // 20 objects on the ground ahead, re-projected and drawn over the copied ground each frame.
 void BM_sprites(benchmark::State& state) {

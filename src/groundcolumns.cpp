@@ -62,17 +62,17 @@ void GroundColumns::render(VpolyTerrain* g, int left, int right, int threads) co
         columns(g, left, right);
         return;
     }
-    // Each thread takes chunks of columns in turn, with a map copy of its own
-    // (made here: reference counts are not shared between threads). Chunks
-    // start on a multiple of COLUMN_CHUNK, a cache line of pixels where the
-    // rows do, so that no two threads write the same line.
+    // Each thread takes runs of chunks of columns in turn, with a map copy
+    // of its own (made here: reference counts are not shared between
+    // threads). Chunks start on a multiple of COLUMN_CHUNK, a cache line of
+    // pixels where the rows do, so that no two threads write the same line.
     std::vector<ref<VpolyTerrain>> maps;
     for (int i = 0; i < threads; i++) maps.push_back(g->queryCopy());
     int first = left - left % COLUMN_CHUNK;
     int chunks = (right - first + COLUMN_CHUNK - 1) / COLUMN_CHUNK;
-    ColumnThreads::Job job = [&](int id, int c) {
-        int x0 = first + c * COLUMN_CHUNK;
-        columns(maps[id].get(), std::max(x0, left), std::min(x0 + COLUMN_CHUNK, right));
+    ColumnThreads::Job job = [&](int id, int begin, int end) {
+        int x0 = first + begin * COLUMN_CHUNK, x1 = first + end * COLUMN_CHUNK;
+        columns(maps[id].get(), std::max(x0, left), std::min(x1, right));
     };
     ColumnThreads::shared().run(threads, chunks, job);
 }
