@@ -1,12 +1,14 @@
 #include "ColumnThreads.h"
 
 ColumnThreads::~ColumnThreads() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
+    for (auto& h : m_helpers) {
+        {
+            std::lock_guard<std::mutex> lock(h->mutex);
+            h->stop = true;
+        }
+        h->wake.notify_one();
+        h->thread.join();
     }
-    m_wake.notify_all();
-    for (std::thread& t : m_threads) t.join();
 }
 
 ColumnThreads& ColumnThreads::shared() {
@@ -15,26 +17,30 @@ ColumnThreads& ColumnThreads::shared() {
 }
 
 void ColumnThreads::run(int count, int chunks, const Job& job) {
-    while (static_cast<int>(m_threads.size()) < count - 1) {
-        // A new thread waits for the next job, not the last one.
-        int id = static_cast<int>(m_threads.size()) + 1, seen = m_generation;
-        m_threads.emplace_back([this, id, seen] { loop(id, seen); });
+    while (static_cast<int>(m_helpers.size()) < count - 1) {
+        m_helpers.push_back(std::make_unique<Helper>());
+        Helper& h = *m_helpers.back();
+        h.thread = std::thread([this, &h, id = static_cast<int>(m_helpers.size())] { loop(h, id); });
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_job = &job;
-        m_chunks = chunks;
-        m_count = count;
-        m_next.store(0, std::memory_order_relaxed);
-        m_generation++;
+    m_job = &job;
+    m_chunks = chunks;
+    m_count = count;
+    m_next.store(0, std::memory_order_relaxed);
+    m_open.store(true);
+    for (int i = 0; i < count - 1; i++) {
+        Helper& h = *m_helpers[i];
+        {
+            std::lock_guard<std::mutex> lock(h.mutex);
+            h.jobs++;
+        }
+        h.wake.notify_one();
     }
-    m_wake.notify_all();
     takeChunks(0, job, chunks);
-    // Every chunk is taken; those still at work are counted busy. The job
-    // is closed under the lock, so that no thread starts on it afterwards.
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [this] { return m_busy == 0; });
-    m_job = nullptr;
+    // Every chunk is taken. Once closed, no helper starts on the job; those
+    // that did are waited for.
+    m_open.store(false);
+    std::unique_lock<std::mutex> lock(m_doneMutex);
+    m_done.wait(lock, [this] { return m_busy.load() == 0; });
 }
 
 void ColumnThreads::takeChunks(int id, const Job& job, int chunks) {
@@ -44,19 +50,27 @@ void ColumnThreads::takeChunks(int id, const Job& job, int chunks) {
     }
 }
 
-void ColumnThreads::loop(int id, int seen) {
-    std::unique_lock<std::mutex> lock(m_mutex);
+void ColumnThreads::loop(Helper& h, int id) {
+    int seen = 0;
     for (;;) {
-        m_wake.wait(lock, [this, id, seen] { return m_stop || (m_generation != seen && id < m_count); });
-        if (m_stop) return;
-        seen = m_generation;
-        if (!m_job) continue;  // woke after the frame went on
-        const Job* job = m_job;
-        int chunks = m_chunks;
-        m_busy++;
-        lock.unlock();
-        takeChunks(id, *job, chunks);
-        lock.lock();
-        if (--m_busy == 0) m_done.notify_one();
+        {
+            std::unique_lock<std::mutex> lock(h.mutex);
+            h.wake.wait(lock, [&h, seen] { return h.stop || h.jobs != seen; });
+            if (h.stop) return;
+            seen = h.jobs;
+        }
+        join(id);
+    }
+}
+
+// Helper id at the open job, if any (a helper late to wake may find the
+// job closed, or the next one open): counted busy before it looks, so that
+// the job is not closed and replaced while it is at it.
+void ColumnThreads::join(int id) {
+    m_busy.fetch_add(1);
+    if (m_open.load() && id < m_count) takeChunks(id, *m_job, m_chunks);
+    if (m_busy.fetch_sub(1) == 1) {
+        std::lock_guard<std::mutex> lock(m_doneMutex);
+        m_done.notify_one();
     }
 }
