@@ -2,7 +2,11 @@
 // turn of the camera at 480x320, 960x640 and 1920x1080 with each thread
 // count asked for; one line per size and count with the median frame. Built
 // natively and for the browser: bench/browser.mjs runs both side by side.
-//   groundrun [--scalar] THREADS...   (--scalar: without the eight-lane paths)
+//   groundrun [--scalar] THREADS...   (--scalar: without the eight-lane paths;
+//                                     a count of "game": the game's own, every
+//                                     processor up to 16, in the browser
+//                                     navigator.hardwareConcurrency)
+// The first line gives the game's count.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,10 +42,14 @@ double medianFrameMs(Vterrain* v, int threads) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int gameThreads = Vterrain::m_threads;
+    printf("game_threads %d\n", gameThreads);
     std::vector<int> threads;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--scalar") == 0) {
             Vterrain::m_vectorPaint = false;
+        } else if (std::strcmp(argv[i], "game") == 0) {
+            threads.push_back(gameThreads);
         } else {
             threads.push_back(std::max(1, std::atoi(argv[i])));
         }

@@ -14,7 +14,7 @@ using Clock = std::chrono::steady_clock;
 // How long a thread watches before it sleeps: longer than the gap between
 // two frames rendered back to back, short against a frame at 60 Hz.
 constexpr std::chrono::microseconds WATCH(200);
-// A thread that starts on a job later than this after it came is late.
+// A helper that starts on a job later than this after it opened is late.
 constexpr std::chrono::microseconds LATE(500);
 // A run is the chunks left over SHARE runs per thread, at most LONGEST:
 // a thread then writes neighbouring cache lines of a row rather than every
@@ -46,13 +46,14 @@ void watch(Done done) {
 }  // namespace
 
 ColumnThreads::~ColumnThreads() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-        m_generation++;
+    for (auto& h : m_helpers) {
+        {
+            std::lock_guard<std::mutex> lock(h->mutex);
+            h->stop = true;
+        }
+        h->wake.notify_one();
+        h->thread.join();
     }
-    m_wake.notify_all();
-    for (std::thread& t : m_threads) t.join();
 }
 
 ColumnThreads& ColumnThreads::shared() {
@@ -61,28 +62,32 @@ ColumnThreads& ColumnThreads::shared() {
 }
 
 void ColumnThreads::run(int count, int chunks, const Job& job) {
-    while (static_cast<int>(m_threads.size()) < count - 1) {
-        // A new thread waits for the next job, not the last one.
-        int id = static_cast<int>(m_threads.size()) + 1, seen = m_generation.load();
-        m_threads.emplace_back([this, id, seen] { loop(id, seen); });
+    while (static_cast<int>(m_helpers.size()) < count - 1) {
+        m_helpers.push_back(std::make_unique<Helper>());
+        Helper& h = *m_helpers.back();
+        h.thread = std::thread([this, &h, id = static_cast<int>(m_helpers.size())] { loop(h, id); });
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_job = &job;
-        m_posted = nanoseconds();
-        m_chunks = chunks;
-        m_count = count;
-        m_next.store(0, std::memory_order_relaxed);
-        m_generation++;
+    m_job = &job;
+    m_chunks = chunks;
+    m_count = count;
+    m_posted = nanoseconds();
+    m_next.store(0, std::memory_order_relaxed);
+    m_open.store(true);
+    for (int i = 0; i < count - 1; i++) {
+        Helper& h = *m_helpers[i];
+        {
+            std::lock_guard<std::mutex> lock(h.mutex);
+            h.jobs++;
+        }
+        h.wake.notify_one();
     }
-    m_wake.notify_all();
     takeChunks(0, job, chunks, count);
-    // Every chunk is taken; those still at work are counted busy. The job
-    // is closed under the lock, so that no thread starts on it afterwards.
-    watchForDone();
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [this] { return m_busy.load(std::memory_order_relaxed) == 0; });
-    m_job = nullptr;
+    // Every chunk is taken. Once closed, no helper starts on the job; those
+    // that did are waited for.
+    m_open.store(false);
+    watch([this] { return m_busy.load(std::memory_order_relaxed) == 0; });
+    std::unique_lock<std::mutex> lock(m_doneMutex);
+    m_done.wait(lock, [this] { return m_busy.load() == 0; });
 }
 
 void ColumnThreads::takeChunks(int id, const Job& job, int chunks, int count) {
@@ -98,36 +103,34 @@ bool ColumnThreads::take(int chunks, int count, int& begin, int& end) {
     return true;
 }
 
-void ColumnThreads::watchForJob(int seen) const {
-    watch([this, seen] { return m_generation.load(std::memory_order_relaxed) != seen; });
-}
-
-void ColumnThreads::watchForDone() const {
-    watch([this] { return m_busy.load(std::memory_order_relaxed) == 0; });
-}
-
-void ColumnThreads::loop(int id, int seen) {
+void ColumnThreads::loop(Helper& h, int id) {
+    int seen = 0;
     bool inTime = true;  // at the last job
-    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        if (inTime && m_generation.load(std::memory_order_relaxed) == seen) {
-            lock.unlock();
-            watchForJob(seen);
-            lock.lock();
+        if (inTime) watch([&h, seen] { return h.jobs.load(std::memory_order_relaxed) != seen; });
+        {
+            std::unique_lock<std::mutex> lock(h.mutex);
+            h.wake.wait(lock, [&h, seen] { return h.stop || h.jobs.load(std::memory_order_relaxed) != seen; });
+            if (h.stop) return;
+            seen = h.jobs.load(std::memory_order_relaxed);
         }
-        m_wake.wait(lock, [this, id, &seen] {
-            return m_stop || (m_generation.load(std::memory_order_relaxed) != seen && id < m_count);
-        });
-        if (m_stop) return;
-        seen = m_generation.load(std::memory_order_relaxed);
-        if (!m_job) continue;  // woke after the frame went on
-        const Job* job = m_job;
-        int chunks = m_chunks, count = m_count;
-        inTime = nanoseconds() - m_posted < std::chrono::nanoseconds(LATE).count();
-        m_busy++;
-        lock.unlock();
-        takeChunks(id, *job, chunks, count);
-        lock.lock();
-        if (--m_busy == 0) m_done.notify_one();
+        inTime = join(id);
     }
+}
+
+// A helper late to wake may find the job closed, or the next one open: it
+// is counted busy before it looks, so that the job is not closed and
+// replaced while it is at it.
+bool ColumnThreads::join(int id) {
+    bool inTime = false;
+    m_busy.fetch_add(1);
+    if (m_open.load() && id < m_count) {
+        inTime = nanoseconds() - m_posted < std::chrono::nanoseconds(LATE).count();
+        takeChunks(id, *m_job, m_chunks, m_count);
+    }
+    if (m_busy.fetch_sub(1) == 1) {
+        std::lock_guard<std::mutex> lock(m_doneMutex);
+        m_done.notify_one();
+    }
+    return inTime;
 }

@@ -17,8 +17,13 @@
     document.getElementById('message').style.display = 'flex';
   }
 
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    tell('This browser cannot run Brambleton Golf: it has no WebAssembly. ' +
+  // Both builds use WebAssembly's 128-bit lanes: a module of one function
+  // that makes one (i32.const 0, i8x16.splat) is valid only where they are.
+  var lanes = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0,
+    10, 8, 1, 6, 0, 65, 0, 253, 15, 11]);
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
+      !WebAssembly.validate(lanes)) {
+    tell('This browser cannot run Brambleton Golf: it has no WebAssembly, or one without SIMD. ' +
          'Any recent Chrome, Firefox, Safari or Edge plays it.');
     return;
   }
