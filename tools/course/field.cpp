@@ -75,7 +75,9 @@ public:
 private:
     Point centre(int i, int j) const { return {(i + 0.5) * f.cell, (j + 0.5) * f.cell}; }
 
-    void forCells(Box b, const std::function<void(size_t, Point)>& fn) {
+    // fn(cell index, cell centre) for every cell of the box, row by row.
+    template <class Fn>
+    void forCells(Box b, Fn&& fn) {
         int i0 = std::max(0, int(b.x0 / f.cell)), i1 = std::min(f.n - 1, int(b.x1 / f.cell));
         int j0 = std::max(0, int(b.z0 / f.cell)), j1 = std::min(f.n - 1, int(b.z1 / f.cell));
         for (int j = j0; j <= j1; j++)
