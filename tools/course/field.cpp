@@ -35,6 +35,8 @@ bool surelyLonger(Point e, double length) {
     return bound > 0 && e.x * e.x + e.z * e.z > bound * bound;
 }
 
+constexpr int ROLL_OCTAVES = 3;  // of the land's random roll
+
 // A shape's signed distance, negative inside, in yards.
 using Distance = std::function<double(Point)>;
 
@@ -93,22 +95,50 @@ private:
     // The lie of the land: hills, ridges and hollows, plus a random roll,
     // all fading out towards the map's edges, which keep the base height.
     double landHeight(Point p) const {
+        return landHeight(p, hillsNear(p.z), m_noise.at(p.x, p.z, m_map.rollingSize, ROLL_OCTAVES));
+    }
+
+    // The same with the hills that may reach the point and the noise there
+    // found already.
+    double landHeight(Point p, const std::vector<const Hill*>& hills, double roll) const {
         double sum = 0;
-        for (const Hill& h : m_map.hills) {
+        for (const Hill* h : hills) {
             double along;
-            Point e = offsetFromSegment(p, h.a, h.b, along);
-            if (surelyLonger(e, h.radius)) continue;  // most of the map is out of a hill's reach
-            double t = std::hypot(e.x, e.z) / h.radius;
-            if (t < 1) sum += h.height * (0.5 + 0.5 * std::cos(PI * t));
+            Point e = offsetFromSegment(p, h->a, h->b, along);
+            if (surelyLonger(e, h->radius)) continue;  // most of the map is out of a hill's reach
+            double t = std::hypot(e.x, e.z) / h->radius;
+            if (t < 1) sum += h->height * (0.5 + 0.5 * std::cos(PI * t));
         }
-        sum += m_map.rolling * m_noise.at(p.x, p.z, m_map.rollingSize);
+        sum += m_map.rolling * roll;
         double edge = std::min(std::min(p.x, MAP_SIZE - p.x), std::min(p.z, MAP_SIZE - p.z));
         return m_map.base + smoothstep(0, 40, edge) * sum;
     }
 
+    // The hills that may reach the row of the map at z, in the description's
+    // order: the others lie more than a yard beyond their reach of it.
+    std::vector<const Hill*> hillsNear(double z) const {
+        std::vector<const Hill*> near;
+        for (const Hill& h : m_map.hills)
+            if (z > std::min(h.a.z, h.b.z) - h.radius - 1 && z < std::max(h.a.z, h.b.z) + h.radius + 1) near.push_back(&h);
+        return near;
+    }
+
+    // The x of every column's centre.
+    std::vector<double> columnCentres() const {
+        std::vector<double> xs(size_t(f.n));
+        for (int i = 0; i < f.n; i++) xs[size_t(i)] = centre(i, 0).x;
+        return xs;
+    }
+
     void relief() {
-        for (int j = 0; j < f.n; j++)
-            for (int i = 0; i < f.n; i++) f.height[size_t(f.index(i, j))] = float(landHeight(centre(i, j)));
+        std::vector<double> xs = columnCentres(), roll(xs.size());
+        for (int j = 0; j < f.n; j++) {
+            double z = centre(0, j).z;
+            m_noise.row(xs.data(), xs.size(), z, m_map.rollingSize, ROLL_OCTAVES, roll.data());
+            std::vector<const Hill*> hills = hillsNear(z);
+            for (int i = 0; i < f.n; i++)
+                f.height[size_t(f.index(i, j))] = float(landHeight(centre(i, j), hills, roll[size_t(i)]));
+        }
     }
 
     // Stands of the course's own ground scattered over the land where a
@@ -116,12 +146,14 @@ private:
     void cover() {
         Noise n(m_map.seed * 31u + 7u);
         std::vector<float> score(f.ground.size());
-        for (int j = 0; j < f.n; j++)
+        std::vector<double> xs = columnCentres(), stands(xs.size());
+        for (int j = 0; j < f.n; j++) {
+            n.row(xs.data(), xs.size(), centre(0, j).z, m_map.coverSize, 2, stands.data());
             for (int i = 0; i < f.n; i++) {
                 size_t c = size_t(f.index(i, j));
-                Point p = centre(i, j);
-                score[c] = float(n.at(p.x, p.z, m_map.coverSize, 2) - 0.25 * std::max(0.0, f.height[c] - m_map.coverAbove));
+                score[c] = float(stands[size_t(i)] - 0.25 * std::max(0.0, f.height[c] - m_map.coverAbove));
             }
+        }
         std::vector<float> sorted(score);
         size_t at = size_t((1 - m_map.cover) * double(sorted.size() - 1));
         std::nth_element(sorted.begin(), sorted.begin() + long(at), sorted.end());
