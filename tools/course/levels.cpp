@@ -177,15 +177,19 @@ private:
         for (int j = 1; j < n - 1; j++) {
             for (int i = 1; i < n - 1; i++) {
                 size_t c = size_t(j) * n + i;
+                // Six of eight agreeing include one of the first three (the
+                // row above); the cell's own label needs no count, so a cell
+                // whose row above is all its own stays.
+                const uint16_t* above = &m.label[c - size_t(n)];
+                uint16_t own = m.label[c];
+                if (above[-1] == own && above[0] == own && above[1] == own) continue;
                 uint16_t votes[8];
                 int k = 0;
                 for (int dj = -1; dj <= 1; dj++)
                     for (int di = -1; di <= 1; di++)
                         if (di || dj) votes[k++] = m.label[c + dj * n + di];
-                // Six of eight agreeing include one of the first three; the
-                // cell's own label needs no count.
                 for (int a = 0; a < 3; a++) {
-                    if (votes[a] == m.label[c]) continue;
+                    if (votes[a] == own) continue;
                     if (std::count(votes, votes + 8, votes[a]) >= 6) {
                         out[c] = votes[a];
                         break;
