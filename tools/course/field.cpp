@@ -337,34 +337,16 @@ private:
     // Water lies flat below its lowest bank; the banks run down to it.
     void water(const Pond& pond, int index) {
         Box box;
-        std::vector<float> creek;
-        Distance d;
-        if (pond.sea > 0) {
-            box = {0, 0, MAP_SIZE, MAP_SIZE};
-            d = [&](Point p) {
-                double edge = std::min(std::min(p.x, MAP_SIZE - p.x), std::min(p.z, MAP_SIZE - p.z));
-                return edge - pond.sea * (1 + 0.6 * m_map.wobble * m_edgeNoise.at(p.x, p.z, 45));
-            };
-        } else if (!pond.path.empty()) {
-            creek = pathDistance(pond.path, 12, box);
-            d = [&](Point p) {
-                int i = std::clamp(int(p.x / f.cell), 0, f.n - 1), j = std::clamp(int(p.z / f.cell), 0, f.n - 1);
-                return double(creek[size_t(f.index(i, j))]) + edgeWobble(p, 0.8, 10);
-            };
-        } else {
-            d = blob(pond.shape, 2.0);
-            box = blobBox(pond.shape, 12);
-        }
         // The distances are found once, in the box's order, for both passes.
-        std::vector<double> distances;
+        std::vector<double> distances = pond.sea > 0 ? seaDistances(pond, box) : pondDistances(pond, box);
         double level = 1e9;
-        forCells(box, [&](size_t c, Point p) {
-            distances.push_back(d(p));
-            if (distances.back() < 1) level = std::min(level, double(f.height[c]));
+        size_t next = 0;
+        forCells(box, [&](size_t c, Point) {
+            if (distances[next++] < 1) level = std::min(level, double(f.height[c]));
         });
         level = std::max(0.5, level - pond.depth);
         f.waterLevel.push_back(level);
-        size_t next = 0;
+        next = 0;
         forCells(box, [&](size_t c, Point) {
             double dist = distances[next++];
             if (dist < 0) {
@@ -376,6 +358,44 @@ private:
                 f.height[c] = float(level + 0.15 + (f.height[c] - level - 0.15) * w);
             }
         });
+    }
+
+    // The sea along the map's edges, its shore wobbling: the box is the
+    // whole map, its rows found with one row of shore noise each.
+    std::vector<double> seaDistances(const Pond& pond, Box& box) const {
+        constexpr double SHORE_SIZE = 45;  // yards across a bay
+        constexpr int SHORE_OCTAVES = 3;
+        box = {0, 0, MAP_SIZE, MAP_SIZE};
+        std::vector<double> xs = columnCentres(), shore(xs.size()), d;
+        d.reserve(f.ground.size());
+        for (int j = 0; j < f.n; j++) {
+            m_edgeNoise.row(xs.data(), xs.size(), centre(0, j).z, SHORE_SIZE, SHORE_OCTAVES, shore.data());
+            for (int i = 0; i < f.n; i++) {
+                Point p = centre(i, j);
+                double edge = std::min(std::min(p.x, MAP_SIZE - p.x), std::min(p.z, MAP_SIZE - p.z));
+                d.push_back(edge - pond.sea * (1 + 0.6 * m_map.wobble * shore[size_t(i)]));
+            }
+        }
+        return d;
+    }
+
+    // A creek along its path, or a pond.
+    std::vector<double> pondDistances(const Pond& pond, Box& box) {
+        std::vector<float> creek;
+        Distance d;
+        if (!pond.path.empty()) {
+            creek = pathDistance(pond.path, 12, box);
+            d = [&](Point p) {
+                int i = std::clamp(int(p.x / f.cell), 0, f.n - 1), j = std::clamp(int(p.z / f.cell), 0, f.n - 1);
+                return double(creek[size_t(f.index(i, j))]) + edgeWobble(p, 0.8, 10);
+            };
+        } else {
+            d = blob(pond.shape, 2.0);
+            box = blobBox(pond.shape, 12);
+        }
+        std::vector<double> distances;
+        forCells(box, [&](size_t, Point p) { distances.push_back(d(p)); });
+        return distances;
     }
 
     // The tee box: fairway turf on a level pad a little above the land.

@@ -28,7 +28,7 @@ Noise::Kept& Noise::keptFor(double size) const {
         if (k.size == size) return k;
     Kept& k = m_kept[m_nextKept];
     m_nextKept = (m_nextKept + 1) % KEPT_SIZES;
-    k = Kept{size, {}};
+    k = Kept{size, {}, {}};
     return k;
 }
 
@@ -45,14 +45,17 @@ void Noise::row(const double* xs, size_t count, double z, double size, int octav
     Kept& kept = keptFor(size);
     for (int octave = 0; octave < octaves; octave++) {
         // Offsets keep the octaves from lining up at the origin.
-        Axis v = axis(z * f - 9.1 * octave);
-        Corners c = kept.squares[octave % KEPT_SQUARES];
+        Line& line = kept.lines[octave % KEPT_OCTAVES];
+        double t = z * f - 9.1 * octave;
+        if (t != line.t) line = {t, axis(t)};
+        Axis v = line.axis;
+        Corners c = kept.squares[octave % KEPT_OCTAVES];
         for (size_t k = 0; k < count; k++) {
             Axis u = axis(xs[k] * f + 17.3 * octave);
             if (u.cell != c.i || v.cell != c.j) c = square(u.cell, v.cell);
             out[k] += amplitude * ((c.a + (c.b - c.a) * u.fade) * (1 - v.fade) + (c.c + (c.d - c.c) * u.fade) * v.fade);
         }
-        kept.squares[octave % KEPT_SQUARES] = c;
+        kept.squares[octave % KEPT_OCTAVES] = c;
         total += amplitude;
         amplitude *= 0.5;
         f *= 2.03;

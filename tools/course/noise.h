@@ -2,6 +2,7 @@
 #pragma once
 
 #include <climits>
+#include <cmath>
 #include <cstddef>
 
 namespace course {
@@ -17,22 +18,6 @@ public:
     void row(const double* xs, size_t count, double z, double size, int octaves, double* out) const;
 
 private:
-    // The lattice values at the corners of one lattice square, kept for the
-    // next point: neighbouring cells of a map mostly fall in the same square
-    // of each octave as the cell before. The squares are kept for each of a
-    // few sizes, as shapes mix the noise of a few sizes point by point.
-    struct Corners {
-        int i = INT_MIN, j = INT_MIN;
-        double a = 0, b = 0, c = 0, d = 0;
-    };
-    static constexpr int KEPT_SQUARES = 4;  // one for each of the first octaves
-    static constexpr int KEPT_SIZES = 4;
-    struct Kept {
-        double size = 0;
-        Corners squares[KEPT_SQUARES];
-    };
-    Kept& keptFor(double size) const;
-
     // A coordinate in lattice squares: its square and how far across it,
     // faded.
     struct Axis {
@@ -40,6 +25,29 @@ private:
         double fade;
     };
     static Axis axis(double t);
+
+    // The lattice values at the corners of one lattice square, kept for the
+    // next point: neighbouring cells of a map mostly fall in the same square
+    // of each octave as the cell before.
+    struct Corners {
+        int i = INT_MIN, j = INT_MIN;
+        double a = 0, b = 0, c = 0, d = 0;
+    };
+    // The z axis of the last row, kept too: a map is visited row by row.
+    struct Line {
+        double t = NAN;
+        Axis axis = {0, 0};
+    };
+    // Kept for each of a few sizes, as shapes mix the noise of a few sizes
+    // point by point, and for each of the first octaves.
+    static constexpr int KEPT_OCTAVES = 4;
+    static constexpr int KEPT_SIZES = 4;
+    struct Kept {
+        double size = 0;
+        Corners squares[KEPT_OCTAVES];
+        Line lines[KEPT_OCTAVES];
+    };
+    Kept& keptFor(double size) const;
 
     double lattice(int i, int j) const;
     Corners square(int i, int j) const;
