@@ -220,23 +220,41 @@ private:
     // stamping each piece of it over its own box: negative inside.
     std::vector<float> pathDistance(const std::vector<PathPoint>& path, double reach, Box& box) {
         std::vector<PathPoint> s = spline(path);
-        std::vector<float> d(f.ground.size(), 1e9f);
+        std::vector<Box> pieces;
         box = {MAP_SIZE, MAP_SIZE, 0, 0};
         for (size_t k = 0; k + 1 < s.size(); k++) {
             double r = std::max(s[k].halfWidth, s[k + 1].halfWidth) + reach;
             Box b{std::min(s[k].p.x, s[k + 1].p.x) - r, std::min(s[k].p.z, s[k + 1].p.z) - r,
                   std::max(s[k].p.x, s[k + 1].p.x) + r, std::max(s[k].p.z, s[k + 1].p.z) + r};
             box = {std::min(box.x0, b.x0), std::min(box.z0, b.z0), std::max(box.x1, b.x1), std::max(box.z1, b.z1)};
-            forCells(b, [&](size_t c, Point p) {
+            pieces.push_back(b);
+        }
+        // A cell takes the least distance over the pieces whose box holds
+        // it, in whatever order they come; pieces far apart along the path
+        // come first, so that most cells lie nearer one of those than any
+        // later piece by the time it comes: no hypot for those.
+        std::vector<float> d(f.ground.size(), 1e9f);
+        for (size_t k : coarseToFine(pieces.size())) {
+            forCells(pieces[k], [&](size_t c, Point p) {
                 double t;
                 Point e = offsetFromSegment(p, s[k].p, s[k + 1].p, t);
                 double w = s[k].halfWidth + (s[k + 1].halfWidth - s[k].halfWidth) * t;
-                // Most cells lie nearer another piece: no hypot for those.
                 if (surelyLonger(e, double(d[c]) + w)) return;
                 d[c] = std::min(d[c], float(std::hypot(e.x, e.z) - w));
             });
         }
         return d;
+    }
+
+    // 0 to count-1: every 32nd first, then the ones halfway between, and so
+    // on down to the odd ones.
+    static std::vector<size_t> coarseToFine(size_t count) {
+        constexpr size_t COARSEST = 32;
+        std::vector<size_t> order;
+        for (size_t stride = COARSEST; stride >= 1; stride /= 2)
+            for (size_t k = 0; k < count; k += stride)
+                if (stride == COARSEST || k % (2 * stride) != 0) order.push_back(k);
+        return order;
     }
 
     // The fairway's edge swings in and out; its rough follows it.
