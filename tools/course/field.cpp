@@ -166,6 +166,11 @@ private:
         return m_map.wobble * amplitude * m_edgeNoise.at(p.x, p.z, size);
     }
 
+    // The most an edge wobble of this amplitude can move an edge (the noise
+    // stays within about -1..1), with a yard to spare: cells farther from
+    // the edge than that need no noise.
+    double wobbleReach(double amplitude) const { return std::abs(m_map.wobble * amplitude) + 1; }
+
     Distance blob(const Blob& b, double wobble) const {
         double rad = b.angle * PI / 180, cs = std::cos(rad), sn = std::sin(rad);
         double amp = std::min(wobble, 0.18 * std::min(b.rx, b.rz));
@@ -258,7 +263,8 @@ private:
     }
 
     // The fairway's edge swings in and out; its rough follows it.
-    double fairwayWobble(Point p) const { return edgeWobble(p, 2.4, 30); }
+    static constexpr double FAIRWAY_SWING = 2.4, ROUGH_SWING = 1.2;  // yards, before the map's wobble
+    double fairwayWobble(Point p) const { return edgeWobble(p, FAIRWAY_SWING, 30); }
 
     Distance teeBox(const Hole& h) const {
         const HolePoints& hp = holePoints(m_map.course, h.number - 1);
@@ -289,8 +295,10 @@ private:
     void roughAround(const Hole& h) {
         Box box;
         std::vector<float> d = pathDistance(h.fairway, h.rough + 3, box);
+        double reach = h.rough + wobbleReach(FAIRWAY_SWING) + wobbleReach(ROUGH_SWING);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] + fairwayWobble(p) < h.rough + edgeWobble(p, 1.2, 14)) f.ground[c] = Ground::Rough;
+            if (d[c] <= reach && d[c] + fairwayWobble(p) < h.rough + edgeWobble(p, ROUGH_SWING, 14))
+                f.ground[c] = Ground::Rough;
         });
         Blob g = greenShape(h);
         Distance gd = blob(g, h.greenWobble);
@@ -306,8 +314,9 @@ private:
     void fairway(const Hole& h) {
         Box box;
         std::vector<float> d = pathDistance(h.fairway, 3, box);
+        double reach = wobbleReach(FAIRWAY_SWING);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] + fairwayWobble(p) < 0) f.ground[c] = Ground::Fairway;
+            if (d[c] <= reach && d[c] + fairwayWobble(p) < 0) f.ground[c] = Ground::Fairway;
         });
     }
 
