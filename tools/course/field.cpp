@@ -35,6 +35,8 @@ bool surelyLonger(Point e, double length) {
     return bound > 0 && e.x * e.x + e.z * e.z > bound * bound;
 }
 
+constexpr int ROLL_OCTAVES = 3;  // of the land's random roll
+
 // A shape's signed distance, negative inside, in yards.
 using Distance = std::function<double(Point)>;
 
@@ -75,7 +77,9 @@ public:
 private:
     Point centre(int i, int j) const { return {(i + 0.5) * f.cell, (j + 0.5) * f.cell}; }
 
-    void forCells(Box b, const std::function<void(size_t, Point)>& fn) {
+    // fn(cell index, cell centre) for every cell of the box, row by row.
+    template <class Fn>
+    void forCells(Box b, Fn&& fn) {
         int i0 = std::max(0, int(b.x0 / f.cell)), i1 = std::min(f.n - 1, int(b.x1 / f.cell));
         int j0 = std::max(0, int(b.z0 / f.cell)), j1 = std::min(f.n - 1, int(b.z1 / f.cell));
         for (int j = j0; j <= j1; j++)
@@ -91,22 +95,50 @@ private:
     // The lie of the land: hills, ridges and hollows, plus a random roll,
     // all fading out towards the map's edges, which keep the base height.
     double landHeight(Point p) const {
+        return landHeight(p, hillsNear(p.z), m_noise.at(p.x, p.z, m_map.rollingSize, ROLL_OCTAVES));
+    }
+
+    // The same with the hills that may reach the point and the noise there
+    // found already.
+    double landHeight(Point p, const std::vector<const Hill*>& hills, double roll) const {
         double sum = 0;
-        for (const Hill& h : m_map.hills) {
+        for (const Hill* h : hills) {
             double along;
-            Point e = offsetFromSegment(p, h.a, h.b, along);
-            if (surelyLonger(e, h.radius)) continue;  // most of the map is out of a hill's reach
-            double t = std::hypot(e.x, e.z) / h.radius;
-            if (t < 1) sum += h.height * (0.5 + 0.5 * std::cos(PI * t));
+            Point e = offsetFromSegment(p, h->a, h->b, along);
+            if (surelyLonger(e, h->radius)) continue;  // most of the map is out of a hill's reach
+            double t = std::hypot(e.x, e.z) / h->radius;
+            if (t < 1) sum += h->height * (0.5 + 0.5 * std::cos(PI * t));
         }
-        sum += m_map.rolling * m_noise.at(p.x, p.z, m_map.rollingSize);
+        sum += m_map.rolling * roll;
         double edge = std::min(std::min(p.x, MAP_SIZE - p.x), std::min(p.z, MAP_SIZE - p.z));
         return m_map.base + smoothstep(0, 40, edge) * sum;
     }
 
+    // The hills that may reach the row of the map at z, in the description's
+    // order: the others lie more than a yard beyond their reach of it.
+    std::vector<const Hill*> hillsNear(double z) const {
+        std::vector<const Hill*> near;
+        for (const Hill& h : m_map.hills)
+            if (z > std::min(h.a.z, h.b.z) - h.radius - 1 && z < std::max(h.a.z, h.b.z) + h.radius + 1) near.push_back(&h);
+        return near;
+    }
+
+    // The x of every column's centre.
+    std::vector<double> columnCentres() const {
+        std::vector<double> xs(size_t(f.n));
+        for (int i = 0; i < f.n; i++) xs[size_t(i)] = centre(i, 0).x;
+        return xs;
+    }
+
     void relief() {
-        for (int j = 0; j < f.n; j++)
-            for (int i = 0; i < f.n; i++) f.height[size_t(f.index(i, j))] = float(landHeight(centre(i, j)));
+        std::vector<double> xs = columnCentres(), roll(xs.size());
+        for (int j = 0; j < f.n; j++) {
+            double z = centre(0, j).z;
+            m_noise.row(xs.data(), xs.size(), z, m_map.rollingSize, ROLL_OCTAVES, roll.data());
+            std::vector<const Hill*> hills = hillsNear(z);
+            for (int i = 0; i < f.n; i++)
+                f.height[size_t(f.index(i, j))] = float(landHeight(centre(i, j), hills, roll[size_t(i)]));
+        }
     }
 
     // Stands of the course's own ground scattered over the land where a
@@ -114,12 +146,14 @@ private:
     void cover() {
         Noise n(m_map.seed * 31u + 7u);
         std::vector<float> score(f.ground.size());
-        for (int j = 0; j < f.n; j++)
+        std::vector<double> xs = columnCentres(), stands(xs.size());
+        for (int j = 0; j < f.n; j++) {
+            n.row(xs.data(), xs.size(), centre(0, j).z, m_map.coverSize, 2, stands.data());
             for (int i = 0; i < f.n; i++) {
                 size_t c = size_t(f.index(i, j));
-                Point p = centre(i, j);
-                score[c] = float(n.at(p.x, p.z, m_map.coverSize, 2) - 0.25 * std::max(0.0, f.height[c] - m_map.coverAbove));
+                score[c] = float(stands[size_t(i)] - 0.25 * std::max(0.0, f.height[c] - m_map.coverAbove));
             }
+        }
         std::vector<float> sorted(score);
         size_t at = size_t((1 - m_map.cover) * double(sorted.size() - 1));
         std::nth_element(sorted.begin(), sorted.begin() + long(at), sorted.end());
@@ -131,6 +165,11 @@ private:
     double edgeWobble(Point p, double amplitude, double size) const {
         return m_map.wobble * amplitude * m_edgeNoise.at(p.x, p.z, size);
     }
+
+    // The most an edge wobble of this amplitude can move an edge (the noise
+    // stays within about -1..1), with a yard to spare: cells farther from
+    // the edge than that need no noise.
+    double wobbleReach(double amplitude) const { return std::abs(m_map.wobble * amplitude) + 1; }
 
     Distance blob(const Blob& b, double wobble) const {
         double rad = b.angle * PI / 180, cs = std::cos(rad), sn = std::sin(rad);
@@ -186,18 +225,25 @@ private:
     // stamping each piece of it over its own box: negative inside.
     std::vector<float> pathDistance(const std::vector<PathPoint>& path, double reach, Box& box) {
         std::vector<PathPoint> s = spline(path);
-        std::vector<float> d(f.ground.size(), 1e9f);
+        std::vector<Box> pieces;
         box = {MAP_SIZE, MAP_SIZE, 0, 0};
         for (size_t k = 0; k + 1 < s.size(); k++) {
             double r = std::max(s[k].halfWidth, s[k + 1].halfWidth) + reach;
             Box b{std::min(s[k].p.x, s[k + 1].p.x) - r, std::min(s[k].p.z, s[k + 1].p.z) - r,
                   std::max(s[k].p.x, s[k + 1].p.x) + r, std::max(s[k].p.z, s[k + 1].p.z) + r};
             box = {std::min(box.x0, b.x0), std::min(box.z0, b.z0), std::max(box.x1, b.x1), std::max(box.z1, b.z1)};
-            forCells(b, [&](size_t c, Point p) {
+            pieces.push_back(b);
+        }
+        // A cell takes the least distance over the pieces whose box holds
+        // it, in whatever order they come; pieces far apart along the path
+        // come first, so that most cells lie nearer one of those than any
+        // later piece by the time it comes: no hypot for those.
+        std::vector<float> d(f.ground.size(), 1e9f);
+        for (size_t k : coarseToFine(pieces.size())) {
+            forCells(pieces[k], [&](size_t c, Point p) {
                 double t;
                 Point e = offsetFromSegment(p, s[k].p, s[k + 1].p, t);
                 double w = s[k].halfWidth + (s[k + 1].halfWidth - s[k].halfWidth) * t;
-                // Most cells lie nearer another piece: no hypot for those.
                 if (surelyLonger(e, double(d[c]) + w)) return;
                 d[c] = std::min(d[c], float(std::hypot(e.x, e.z) - w));
             });
@@ -205,8 +251,20 @@ private:
         return d;
     }
 
+    // 0 to count-1: every 32nd first, then the ones halfway between, and so
+    // on down to the odd ones.
+    static std::vector<size_t> coarseToFine(size_t count) {
+        constexpr size_t COARSEST = 32;
+        std::vector<size_t> order;
+        for (size_t stride = COARSEST; stride >= 1; stride /= 2)
+            for (size_t k = 0; k < count; k += stride)
+                if (stride == COARSEST || k % (2 * stride) != 0) order.push_back(k);
+        return order;
+    }
+
     // The fairway's edge swings in and out; its rough follows it.
-    double fairwayWobble(Point p) const { return edgeWobble(p, 2.4, 30); }
+    static constexpr double FAIRWAY_SWING = 2.4, ROUGH_SWING = 1.2;  // yards, before the map's wobble
+    double fairwayWobble(Point p) const { return edgeWobble(p, FAIRWAY_SWING, 30); }
 
     Distance teeBox(const Hole& h) const {
         const HolePoints& hp = holePoints(m_map.course, h.number - 1);
@@ -237,8 +295,10 @@ private:
     void roughAround(const Hole& h) {
         Box box;
         std::vector<float> d = pathDistance(h.fairway, h.rough + 3, box);
+        double reach = h.rough + wobbleReach(FAIRWAY_SWING) + wobbleReach(ROUGH_SWING);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] + fairwayWobble(p) < h.rough + edgeWobble(p, 1.2, 14)) f.ground[c] = Ground::Rough;
+            if (d[c] <= reach && d[c] + fairwayWobble(p) < h.rough + edgeWobble(p, ROUGH_SWING, 14))
+                f.ground[c] = Ground::Rough;
         });
         Blob g = greenShape(h);
         Distance gd = blob(g, h.greenWobble);
@@ -254,8 +314,9 @@ private:
     void fairway(const Hole& h) {
         Box box;
         std::vector<float> d = pathDistance(h.fairway, 3, box);
+        double reach = wobbleReach(FAIRWAY_SWING);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] + fairwayWobble(p) < 0) f.ground[c] = Ground::Fairway;
+            if (d[c] <= reach && d[c] + fairwayWobble(p) < 0) f.ground[c] = Ground::Fairway;
         });
     }
 
@@ -303,34 +364,16 @@ private:
     // Water lies flat below its lowest bank; the banks run down to it.
     void water(const Pond& pond, int index) {
         Box box;
-        std::vector<float> creek;
-        Distance d;
-        if (pond.sea > 0) {
-            box = {0, 0, MAP_SIZE, MAP_SIZE};
-            d = [&](Point p) {
-                double edge = std::min(std::min(p.x, MAP_SIZE - p.x), std::min(p.z, MAP_SIZE - p.z));
-                return edge - pond.sea * (1 + 0.6 * m_map.wobble * m_edgeNoise.at(p.x, p.z, 45));
-            };
-        } else if (!pond.path.empty()) {
-            creek = pathDistance(pond.path, 12, box);
-            d = [&](Point p) {
-                int i = std::clamp(int(p.x / f.cell), 0, f.n - 1), j = std::clamp(int(p.z / f.cell), 0, f.n - 1);
-                return double(creek[size_t(f.index(i, j))]) + edgeWobble(p, 0.8, 10);
-            };
-        } else {
-            d = blob(pond.shape, 2.0);
-            box = blobBox(pond.shape, 12);
-        }
         // The distances are found once, in the box's order, for both passes.
-        std::vector<double> distances;
+        std::vector<double> distances = pond.sea > 0 ? seaDistances(pond, box) : pondDistances(pond, box);
         double level = 1e9;
-        forCells(box, [&](size_t c, Point p) {
-            distances.push_back(d(p));
-            if (distances.back() < 1) level = std::min(level, double(f.height[c]));
+        size_t next = 0;
+        forCells(box, [&](size_t c, Point) {
+            if (distances[next++] < 1) level = std::min(level, double(f.height[c]));
         });
         level = std::max(0.5, level - pond.depth);
         f.waterLevel.push_back(level);
-        size_t next = 0;
+        next = 0;
         forCells(box, [&](size_t c, Point) {
             double dist = distances[next++];
             if (dist < 0) {
@@ -342,6 +385,44 @@ private:
                 f.height[c] = float(level + 0.15 + (f.height[c] - level - 0.15) * w);
             }
         });
+    }
+
+    // The sea along the map's edges, its shore wobbling: the box is the
+    // whole map, its rows found with one row of shore noise each.
+    std::vector<double> seaDistances(const Pond& pond, Box& box) const {
+        constexpr double SHORE_SIZE = 45;  // yards across a bay
+        constexpr int SHORE_OCTAVES = 3;
+        box = {0, 0, MAP_SIZE, MAP_SIZE};
+        std::vector<double> xs = columnCentres(), shore(xs.size()), d;
+        d.reserve(f.ground.size());
+        for (int j = 0; j < f.n; j++) {
+            m_edgeNoise.row(xs.data(), xs.size(), centre(0, j).z, SHORE_SIZE, SHORE_OCTAVES, shore.data());
+            for (int i = 0; i < f.n; i++) {
+                Point p = centre(i, j);
+                double edge = std::min(std::min(p.x, MAP_SIZE - p.x), std::min(p.z, MAP_SIZE - p.z));
+                d.push_back(edge - pond.sea * (1 + 0.6 * m_map.wobble * shore[size_t(i)]));
+            }
+        }
+        return d;
+    }
+
+    // A creek along its path, or a pond.
+    std::vector<double> pondDistances(const Pond& pond, Box& box) {
+        std::vector<float> creek;
+        Distance d;
+        if (!pond.path.empty()) {
+            creek = pathDistance(pond.path, 12, box);
+            d = [&](Point p) {
+                int i = std::clamp(int(p.x / f.cell), 0, f.n - 1), j = std::clamp(int(p.z / f.cell), 0, f.n - 1);
+                return double(creek[size_t(f.index(i, j))]) + edgeWobble(p, 0.8, 10);
+            };
+        } else {
+            d = blob(pond.shape, 2.0);
+            box = blobBox(pond.shape, 12);
+        }
+        std::vector<double> distances;
+        forCells(box, [&](size_t, Point p) { distances.push_back(d(p)); });
+        return distances;
     }
 
     // The tee box: fairway turf on a level pad a little above the land.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GroundClass.h"
+#include "regions.h"
 
 namespace course {
 
@@ -176,15 +177,19 @@ private:
         for (int j = 1; j < n - 1; j++) {
             for (int i = 1; i < n - 1; i++) {
                 size_t c = size_t(j) * n + i;
+                // Six of eight agreeing include one of the first three (the
+                // row above); the cell's own label needs no count, so a cell
+                // whose row above is all its own stays.
+                const uint16_t* above = &m.label[c - size_t(n)];
+                uint16_t own = m.label[c];
+                if (above[-1] == own && above[0] == own && above[1] == own) continue;
                 uint16_t votes[8];
                 int k = 0;
                 for (int dj = -1; dj <= 1; dj++)
                     for (int di = -1; di <= 1; di++)
                         if (di || dj) votes[k++] = m.label[c + dj * n + di];
-                // Six of eight agreeing include one of the first three; the
-                // cell's own label needs no count.
                 for (int a = 0; a < 3; a++) {
-                    if (votes[a] == m.label[c]) continue;
+                    if (votes[a] == own) continue;
                     if (std::count(votes, votes + 8, votes[a]) >= 6) {
                         out[c] = votes[a];
                         break;
@@ -196,47 +201,42 @@ private:
     }
 
     // Regions smaller than a few square yards are merged into the neighbour
-    // they share the longest border with. Returns whether any was merged.
+    // they share the longest border with, in the order of their first cell.
+    // Returns whether any was merged.
     bool removeSpecks() {
-        int n = m.n;
         size_t minCells = size_t(4.0 / (m.cell * m.cell));
-        std::vector<int> comp(m.label.size(), -1);
-        std::vector<size_t> stack, members;
+        Regions regions(m.label, m.n);
         bool merged = false;
-        int next = 0;
-        for (size_t start = 0; start < m.label.size(); start++) {
-            if (comp[start] >= 0) continue;
-            uint16_t l = m.label[start];
-            members.clear();
-            stack.assign(1, start);
-            comp[start] = next;
-            std::map<uint16_t, int> border;
-            while (!stack.empty()) {
-                size_t c = stack.back();
-                stack.pop_back();
-                members.push_back(c);
-                int i = int(c % n), j = int(c / n);
-                const int di[4] = {1, -1, 0, 0}, dj[4] = {0, 0, 1, -1};
-                for (int k = 0; k < 4; k++) {
-                    int a = i + di[k], b = j + dj[k];
-                    if (a < 0 || b < 0 || a >= n || b >= n) continue;
-                    size_t d = size_t(b) * n + a;
-                    if (m.label[d] != l) border[m.label[d]]++;
-                    else if (comp[d] < 0) {
-                        comp[d] = next;
-                        stack.push_back(d);
-                    }
-                }
-            }
-            next++;
-            if (members.size() >= minCells || border.empty()) continue;
+        for (size_t r = 0; r < regions.count(); r++) {
+            if (regions.cellCount(r) >= minCells) continue;
+            std::vector<size_t> cells = regions.cells(r);
+            std::map<uint16_t, int> border = borderOf(cells);
+            if (border.empty()) continue;
             uint16_t best = std::max_element(border.begin(), border.end(), [](auto& a, auto& b) {
                                 return a.second < b.second;
                             })->first;
-            for (size_t c : members) m.label[c] = best;
+            for (size_t c : cells) m.label[c] = best;
             merged = true;
         }
         return merged;
+    }
+
+    // How many cell sides of a region meet each other label.
+    std::map<uint16_t, int> borderOf(const std::vector<size_t>& cells) const {
+        int n = m.n;
+        uint16_t l = m.label[cells.front()];
+        std::map<uint16_t, int> border;
+        for (size_t c : cells) {
+            int i = int(c % size_t(n)), j = int(c / size_t(n));
+            const int di[4] = {1, -1, 0, 0}, dj[4] = {0, 0, 1, -1};
+            for (int k = 0; k < 4; k++) {
+                int a = i + di[k], b = j + dj[k];
+                if (a < 0 || b < 0 || a >= n || b >= n) continue;
+                uint16_t other = m.label[size_t(b) * size_t(n) + size_t(a)];
+                if (other != l) border[other]++;
+            }
+        }
+        return border;
     }
 
     void compact() {
