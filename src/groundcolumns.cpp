@@ -294,11 +294,12 @@ int GroundColumns::ground(const Ground& field, VpolyTerrain* g, int x, int p, Sa
     const Hit* hits = samples.hits;
     int n = march(field, x, painted, samples.hits);
     if (n > 0 && hits[0].t() == RAY_START) {
-        // Rows that the first sample covers: theirs from nearer ground.
-        paint(field, g, samples.near, nearRows(field, x, hits[0], samples.near), p);
-        p -= hits[0].rows() * stride;
-        hits++;
-        n--;
+        // Rows that the first sample covers: theirs from nearer ground, then
+        // the march's others after them (one paint for all keeps it inlined).
+        int near = nearRows(field, x, hits[0], samples.near);
+        std::copy(hits + 1, hits + n, samples.near + near);
+        hits = samples.near;
+        n += near - 1;
     }
     paint(field, g, hits, n, p);
     return painted;
