@@ -196,7 +196,7 @@ case "$command" in
     play)
         # shellcheck disable=SC2086
         install_missing $GAME_PACKAGES
-        build_game build/play.log "building the game in build/ (the first time takes a minute or two)"
+        build_game build/play.log "building the game in build/ (the first time takes about half a minute)"
         echo "build.sh: starting Brambleton Golf"
         exec build/golf "$@"
         ;;

@@ -139,6 +139,13 @@ public:
     // Byte offset of the best rounds in the 40-byte record, 4 bytes each.
     static constexpr int kBestAt = 12;
 
+    // The teal of the HUD's panels and notices, half see-through, and the
+    // opaque green of the cards.
+    static constexpr int kPanelColor = static_cast<int>(0x80008080);
+    static constexpr int kCardColor = static_cast<int>(0xFF006060);
+    // The camera stands this far behind the ball, 11.33 yards.
+    static constexpr int kCameraBack = 371348;
+
     // Course data.
     static const char* const m_courseNames[3];
     static const signed char m_par[18];

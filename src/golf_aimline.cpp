@@ -13,7 +13,7 @@ namespace {
 
 const int kAimDots = 12;
 const int kAimDotMark = 16384;   // a dot on the map: at least 5 pixels
-const int kLandingMark = 28672;  // the landing ring on the map: at least 21 pixels
+const int kMapLandingMark = 28672;  // the landing ring on the map: at least 21 pixels
 // The ring behind the ball stands this far above the ground where it lies,
 // so that the ground round it does not cover its foot.
 const int kAboveGround = 10923;  // a foot
@@ -39,7 +39,7 @@ void Golf::showAimLine() {
         dot->setAlpha(24576);
         dot->setXy(static_cast<int>(bx + dx * i / kAimDots), static_cast<int>(bz + dz * i / kAimDots));
     }
-    ref<Vsprite> mark = sprite2d(m_aimLine, Picture::LandingMark, 0, 0, 0, mapMarkScale(kLandingMark));
+    ref<Vsprite> mark = sprite2d(m_aimLine, Picture::LandingMark, 0, 0, 0, mapMarkScale(kMapLandingMark));
     mark->setScale(8192);
     // Seen from above, the ring's middle marks the spot, not its foot.
     mark->setCenter(mark->getWidth() / 2, mark->getHeight() / 2);

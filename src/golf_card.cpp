@@ -14,7 +14,6 @@
 
 namespace {
 
-const int kCardColor = static_cast<int>(0xFF006060);
 const int kMarkColor = static_cast<int>(0xFF9A7000);
 const int kNine = 9;
 const int kColumns = 4;

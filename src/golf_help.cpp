@@ -11,7 +11,6 @@
 
 namespace {
 
-const int kTeal = static_cast<int>(0x80008080);
 const int kHelpMeasure = 64;  // letters of a line at most
 const int kIconColumn = 40;   // pixels: room for the close icon and the arrows
 
@@ -62,7 +61,7 @@ void Golf::help() {
         wrap -= overhang;
     }
     ref<Vtext> text = new Vtext();
-    text->setColor(kTeal);
+    text->setColor(kPanelColor);
     text->setWidthHeight(wrap, 0);
     text->setFile(String::intern("help.txt"));
     text->setWidthHeight(w + 12, text->getHeight());

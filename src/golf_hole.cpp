@@ -29,7 +29,6 @@ const Scenery kScenery[3][2] = {
     {{Picture::Spruce, -120142, -76454, 174752, true}, {Picture::Spruce, 98298, -76454, 163830, true}},
 };
 
-const int kCameraBack = 371348;  // 11.33 yards behind the ball
 const int kMapBallMark = 40960;  // the ball on the map: at least 9 pixels
 const int kMapFlagMark = 8192;   // the flag on the map: at least 18 pixels
 // Where the shot comes down, seen from behind: a ring 6 yards across, 24 to

@@ -13,7 +13,6 @@
 
 namespace {
 
-const int kTeal = static_cast<int>(0x80008080);
 
 // Credit lines of the title screen, under the title line.
 const char* const kCredits[] = {
@@ -62,7 +61,7 @@ void Golf::menuMake() {
     readStoredSettings();
     readExtraPrefs();
     takeSizeClass();
-    Vmenu::m_colorDefault = kTeal;
+    Vmenu::m_colorDefault = kPanelColor;
     menuMakeMain(new Vmenu());
     m_perspectiveMenu = makePerspectiveMenu();
     m_overheadMenu = makeOverheadMenu();
@@ -151,7 +150,7 @@ ref<Vmenu> Golf::makeClubMenu() {
 void Golf::makeCard() { m_card = new Vsprite(); }
 
 void Golf::makeInfoPanel() {
-    m_infoPanel = new Vsprite(2, 2, 0, 0, kTeal);
+    m_infoPanel = new Vsprite(2, 2, 0, 0, kPanelColor);
     m_holeLabel = m_infoPanel->addBottom(String::intern("Hole "), 2);
     m_parLabel = m_infoPanel->addBottom(String::intern("Par 3  Shot "), 2);
     m_scoreLabel = m_infoPanel->addBs(String::intern("Score +99 (999)"));

@@ -12,8 +12,7 @@
 
 namespace {
 
-const int kCardColor = static_cast<int>(0xFF006060);
-const int kColumns = 4;
+const int kMatchColumns = 4;  // name, hole, total, score
 
 int widthOf(const std::string& s) {
     return Vtext::m_fontDefault->stringWidth(String::copyOf(s.c_str(), static_cast<int>(s.size())));
@@ -101,7 +100,7 @@ void Golf::buildMatchCard(int hole, bool final) {
     m_card->setColor(kCardColor);
     int par = 0;
     for (int h = 0; h <= hole; h++) par += m_par[h];
-    std::string cells[Match::kMostPlayers + 1][kColumns] = {{"", "Hole", "Total", "Score"}};
+    std::string cells[Match::kMostPlayers + 1][kMatchColumns] = {{"", "Hole", "Total", "Score"}};
     for (int i = 0; i < m_match.count(); i++) {
         const Match::Player& p = m_match.player(i);
         int total = m_match.total(i);
@@ -110,8 +109,8 @@ void Golf::buildMatchCard(int hole, bool final) {
         cells[i + 1][2] = std::to_string(total);
         cells[i + 1][3] = againstPar(total - par);
     }
-    int rows = m_match.count() + 1, gap = widthOf("  "), rights[kColumns], x = 0;
-    for (int c = 0; c < kColumns; c++) {
+    int rows = m_match.count() + 1, gap = widthOf("  "), rights[kMatchColumns], x = 0;
+    for (int c = 0; c < kMatchColumns; c++) {
         int widest = 0;
         for (int r = 0; r < rows; r++) widest = std::max(widest, widthOf(cells[r][c]));
         x += (c == 0 ? 0 : gap) + widest;
@@ -127,7 +126,7 @@ void Golf::buildMatchCard(int hole, bool final) {
     int line = Vtext::m_fontDefault->getHeight();
     for (int r = 0; r < rows; r++) {
         ref<Vsprite> row = new Vsprite(0, 0, x, line, r > 0 ? m_playerColors[r - 1] & 0x60FFFFFF : 0);
-        for (int c = 0; c < kColumns; c++) {
+        for (int c = 0; c < kMatchColumns; c++) {
             const std::string& s = cells[r][c];
             ref<Vtext> t = new Vtext(String::copyOf(s.c_str(), static_cast<int>(s.size())));
             row->addTail(t);

@@ -200,7 +200,7 @@ void Golf::remakeAboutPanel() {
 
 void Golf::about() {
     m_mainMenu->off();
-    m_aboutPanel->setColor(static_cast<int>(0x80008080));
+    m_aboutPanel->setColor(kPanelColor);
     addCenter(m_aboutPanel);
     render();
     while (isRunning() && !keyPressed()) {

@@ -124,7 +124,7 @@ void Golf::showCourse(ref<Vmenu> menu, int hole) {
         m_coursePanel->off();
         m_coursePanel->removeAllStar();
     }
-    m_coursePanel = new Vsprite(0, 0, m_panelWidth, 0, static_cast<int>(0x80008080));
+    m_coursePanel = new Vsprite(0, 0, m_panelWidth, 0, kPanelColor);
     ref<VpolyTerrain> map = new VpolyTerrain();
     ref<Vswf> reader = new Vswf();
     reader->make(map, mapName(course, hole), m_mapSize, m_mapSize, 16900, 48, 0);

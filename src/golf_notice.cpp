@@ -12,7 +12,6 @@
 
 namespace {
 
-const int kNoticeColor = static_cast<int>(0x80008080);
 const int64_t kNoticeMs = 6000;
 const int kNoticeTop = 2;
 
@@ -43,7 +42,7 @@ ref<Vsprite> Golf::takeNotice() {
     if (!Vtext::m_fontDefault) return nullptr;
     std::vector<std::string> lines = RecordTrouble::takeNotice();
     if (lines.empty()) return nullptr;
-    ref<Vsprite> notice = new Vsprite(0, 0, 0, 0, kNoticeColor);
+    ref<Vsprite> notice = new Vsprite(0, 0, 0, 0, kPanelColor);
     std::vector<ref<String>> texts;
     int width = 0;
     for (const std::string& line : lines) {

@@ -18,7 +18,6 @@
 
 namespace {
 
-const int kCameraBack = 371348;     // 11.33 yards
 const int kFoot = 10923;
 // Turning with a held key (angle units, 32768 a turn): it starts after
 // kTurnDelayMs at 11 degrees a second and reaches 90 after kTurnRampMs more.

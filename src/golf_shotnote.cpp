@@ -14,7 +14,6 @@
 
 namespace {
 
-const int kTeal = static_cast<int>(0x80008080);
 const int kGap = 2;
 
 // Where the ball lies, by the kind of ground; the stands among the holes by course.
@@ -61,7 +60,7 @@ void Golf::noteRest() {
 void Golf::shotNote(ref<String> text) {
     shotNoteOff();
     if (!Vtext::m_fontDefault) return;
-    m_shotNote = new Vsprite(0, 0, 0, 0, kTeal);
+    m_shotNote = new Vsprite(0, 0, 0, 0, kPanelColor);
     m_shotNote->addBs(text);
     placeShotNote();
 }

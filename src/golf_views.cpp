@@ -13,7 +13,6 @@
 
 namespace {
 
-const int kCameraBack = 371348;  // 11.33 yards
 const int kMapStep = 1048576;    // 32 pixels
 const int kAimStep = 128;        // a tap of an aim key: 1.4 degrees
 const int kOpeningZoom = 65536;  // the map opens at most twice as large as its file
