@@ -12,6 +12,7 @@
 
 #include "DataManifest.h"
 #include "Host.h"
+#include "Programs.h"
 #include "Sha256.h"
 #include "TempFolder.h"
 #include "Vdisplay.h"
@@ -46,12 +47,8 @@ protected:
     // Runs the game on the copied data folder; its status, with the output in m_output.
     int golf(const std::string& options) {
         std::string command = std::string(GOLF_BINARY) + " " + options + " --data " + m_data.string() +
-                              " --prefs " + (m_dir / "prefs").string() + " > " + (m_dir / "out.txt").string() +
-                              " 2>&1";
-        int status = std::system(command.c_str());
-        std::ifstream in(m_dir / "out.txt");
-        m_output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                              " --prefs " + (m_dir / "prefs").string();
+        return test_support::runCommand(command, m_dir / "out.txt", m_output);
     }
     int script() {
         return golf("--headless --size 480x320 --script " + (m_dir / "script.txt").string() + " --shots " +

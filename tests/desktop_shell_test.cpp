@@ -14,6 +14,7 @@
 #include "GamePads.h"
 #include "HeadlessView.h"
 #include "MyView.h"
+#include "Programs.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -272,11 +273,10 @@ TEST(GameFolder, MatchesSdlsFolderAndIsMadeForTheUserAlone) {
 std::pair<std::string, int> runWith(const std::string& env, const fs::path& dir) {
     std::ofstream(dir / "script.txt") << "at 0 end\n";
     std::string command = "env " + env + " " + GOLF_BINARY + " --headless --script " + (dir / "script.txt").string() +
-                          " --shots " + dir.string() + " > " + (dir / "out.txt").string() + " 2>&1";
-    int status = std::system(command.c_str());
-    std::ifstream in(dir / "out.txt");
-    std::string out((std::istreambuf_iterator<char>(in)), {});
-    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+                          " --shots " + dir.string();
+    std::string out;
+    int status = test_support::runCommand(command, dir / "out.txt", out);
+    return {out, status};
 }
 
 TEST(GameFolder, EmptyDataHomeMeansTheHomeAndNoHomeIsOneLine) {

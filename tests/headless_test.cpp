@@ -16,6 +16,7 @@
 #include "HeadlessView.h"
 #include "Host.h"
 #include "HostOptions.h"
+#include "Programs.h"
 #include "TempFolder.h"
 #include "Vdisplay.h"
 
@@ -357,12 +358,8 @@ protected:
         std::ofstream(m_dir / "script.txt") << script;
         std::string command = std::string(GOLF_BINARY) + " --headless --size 480x320 --script " +
                               (m_dir / "script.txt").string() + " --shots " + (m_dir / shots).string() + " --data " +
-                              data + " --prefs " + (prefs.empty() ? (m_dir / "prefs").string() : prefs) + " > " +
-                              (m_dir / "out.txt").string() + " 2>&1";
-        int status = std::system(command.c_str());
-        std::ifstream in(m_dir / "out.txt");
-        m_output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                              data + " --prefs " + (prefs.empty() ? (m_dir / "prefs").string() : prefs);
+        return test_support::runCommand(command, m_dir / "out.txt", m_output);
     }
 
     test_support::TempFolder m_folder{"golf_headless"};

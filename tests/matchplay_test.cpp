@@ -13,6 +13,7 @@
 #include "HostOptions.h"
 #include "Match.h"
 #include "MatchRecord.h"
+#include "Programs.h"
 #include "TempFolder.h"
 
 namespace {
@@ -24,12 +25,8 @@ protected:
     // The program with these options; its exit status, its output in m_output.
     int golf(const std::string& options) {
         std::string command = std::string(GOLF_BINARY) + " --headless " + options + " --data " + GOLF_DATA_DIR +
-                              " --prefs " + (m_dir / "prefs").string() + " > " + (m_dir / "out.txt").string() +
-                              " 2>&1";
-        int status = std::system(command.c_str());
-        std::ifstream in(m_dir / "out.txt");
-        m_output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                              " --prefs " + (m_dir / "prefs").string();
+        return test_support::runCommand(command, m_dir / "out.txt", m_output);
     }
     int script(const std::string& text, const std::string& options = "") {
         std::ofstream(m_dir / "script.txt") << text;

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace test_support {
@@ -15,6 +18,14 @@ void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 bool onPath(const char* program) {
     std::string command = std::string("command -v ") + program + " > /dev/null 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+int runCommand(const std::string& command, const std::filesystem::path& out, std::string& output) {
+    std::string line = command + " > " + out.string() + " 2>&1";
+    int status = std::system(line.c_str());
+    std::ifstream in(out);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
