@@ -19,7 +19,7 @@ double smoothstep(double e0, double e1, double x) {
 
 // From the nearest point of the segment ab to p; `along` is how far along
 // ab that point lies, 0..1.
-Point offsetFromSegment(Point p, Point a, Point b, double& along) {
+inline Point offsetFromSegment(Point p, Point a, Point b, double& along) {
     double dx = b.x - a.x, dz = b.z - a.z;
     double l2 = dx * dx + dz * dz;
     along = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / l2, 0.0, 1.0) : 0;
@@ -110,6 +110,13 @@ private:
         });
     }
 
+    // A hill that may reach a row of the map, and the x it may reach from
+    // and to: more than a yard beyond those it is out of reach.
+    struct HillNear {
+        const Hill* hill;
+        double west, east;
+    };
+
     // The lie of the land: hills, ridges and hollows, plus a random roll,
     // all fading out towards the map's edges, which keep the base height.
     double landHeight(Point p) const {
@@ -118,9 +125,10 @@ private:
 
     // The same with the hills that may reach the point and the noise there
     // found already.
-    double landHeight(Point p, const std::vector<const Hill*>& hills, double roll) const {
+    double landHeight(Point p, const std::vector<HillNear>& hills, double roll) const {
         double sum = 0;
-        for (const Hill* h : hills) {
+        for (const auto& [h, west, east] : hills) {
+            if (p.x < west || p.x > east) continue;
             double along;
             Point e = offsetFromSegment(p, h->a, h->b, along);
             if (surelyLonger(e, h->radius)) continue;  // most of the map is out of a hill's reach
@@ -134,10 +142,11 @@ private:
 
     // The hills that may reach the row of the map at z, in the description's
     // order: the others lie more than a yard beyond their reach of it.
-    std::vector<const Hill*> hillsNear(double z) const {
-        std::vector<const Hill*> near;
+    std::vector<HillNear> hillsNear(double z) const {
+        std::vector<HillNear> near;
         for (const Hill& h : m_map.hills)
-            if (z > std::min(h.a.z, h.b.z) - h.radius - 1 && z < std::max(h.a.z, h.b.z) + h.radius + 1) near.push_back(&h);
+            if (z > std::min(h.a.z, h.b.z) - h.radius - 1 && z < std::max(h.a.z, h.b.z) + h.radius + 1)
+                near.push_back({&h, std::min(h.a.x, h.b.x) - h.radius - 1, std::max(h.a.x, h.b.x) + h.radius + 1});
         return near;
     }
 
@@ -153,7 +162,7 @@ private:
         for (int j = 0; j < f.n; j++) {
             double z = centre(0, j).z;
             m_noise.row(xs.data(), xs.size(), z, m_map.rollingSize, ROLL_OCTAVES, roll.data());
-            std::vector<const Hill*> hills = hillsNear(z);
+            std::vector<HillNear> hills = hillsNear(z);
             for (int i = 0; i < f.n; i++)
                 f.height[size_t(f.index(i, j))] = float(landHeight(centre(i, j), hills, roll[size_t(i)]));
         }
