@@ -198,6 +198,15 @@ private:
     // the edge than that need no noise.
     double wobbleReach(double amplitude) const { return std::abs(m_map.wobble * amplitude) + 1; }
 
+    // Whether a wobbly distance lies below `threshold`: `smooth` is the
+    // distance without the wobbles, which move it by less than `reach`, and
+    // `wobbled()` the comparison with them, asked only where it may tell.
+    template <class Compare>
+    static bool below(double smooth, double threshold, double reach, Compare&& wobbled) {
+        if (smooth > threshold + reach) return false;
+        return smooth < threshold - reach || wobbled();
+    }
+
     // An edge wobble of this amplitude and feature size, as an outline's.
     Outline wobbly(Distance smooth, double amplitude, double size) const {
         return {std::move(smooth), [=, this](Point p) { return edgeWobble(p, amplitude, size); },
@@ -329,18 +338,17 @@ private:
     void roughAround(const Hole& h) {
         Box box;
         std::vector<float> d = pathDistance(h.fairway, h.rough + 3, box);
-        double reach = h.rough + wobbleReach(FAIRWAY_SWING) + wobbleReach(ROUGH_SWING);
+        double reach = wobbleReach(FAIRWAY_SWING) + wobbleReach(ROUGH_SWING);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] <= reach && d[c] + fairwayWobble(p) < h.rough + edgeWobble(p, ROUGH_SWING, 14))
+            if (below(d[c], h.rough, reach, [&] { return d[c] + fairwayWobble(p) < h.rough + edgeWobble(p, ROUGH_SWING, 14); }))
                 f.ground[c] = Ground::Rough;
         });
         Blob g = greenShape(h);
         Outline gd = blob(g, h.greenWobble);
-        double greenRough = h.rough * 0.9, greenReach = gd.reach + wobbleReach(1.5);
+        double greenRough = h.rough * 0.9;
         forCells(blobBox(g, h.rough + 3), [&](size_t c, Point p) {
-            double smooth = gd.smooth(p);
-            if (smooth > greenRough + greenReach) return;
-            if (smooth < greenRough - greenReach || gd(p) < greenRough + edgeWobble(p, 1.5, 14)) f.ground[c] = Ground::Rough;
+            if (below(gd.smooth(p), greenRough, gd.reach + wobbleReach(1.5), [&] { return gd(p) < greenRough + edgeWobble(p, 1.5, 14); }))
+                f.ground[c] = Ground::Rough;
         });
         Distance td = teeBox(h);
         forCells(teeArea(h, 6), [&](size_t c, Point p) {
@@ -353,7 +361,7 @@ private:
         std::vector<float> d = pathDistance(h.fairway, 3, box);
         double reach = wobbleReach(FAIRWAY_SWING);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] <= reach && d[c] + fairwayWobble(p) < 0) f.ground[c] = Ground::Fairway;
+            if (below(d[c], 0, reach, [&] { return d[c] + fairwayWobble(p) < 0; })) f.ground[c] = Ground::Fairway;
         });
     }
 
