@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 
 # What the game needs to be built and to run; then what only the tests, the
 # benchmarks, the fuzzing and the package's test need besides.
-GAME_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libturbojpeg0-dev
+GAME_PACKAGES="cmake g++ make ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev libturbojpeg0-dev
   libjpeg62-turbo-dev libpng-dev libfreetype-dev fonts-dejavu-core libcairo2-dev"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth xdotool clang libclang-rt-14-dev
   dpkg-dev file appstream desktop-file-utils"
@@ -66,13 +66,15 @@ build() {
 }
 
 # build_game LOG SAYING: configures build/ (a new one without the tests and
-# the benchmarks, which the game does not need, and compiling each library as
-# a few large files, which is quicker from nothing; an existing one as it is)
+# the benchmarks, which the game does not need, compiling each library as a
+# few large files, which is quicker from nothing, and with Ninja, which starts
+# a library's files before the libraries it links are done; an existing one
+# as it is)
 # and builds the program and its data only, quietly: the output goes to LOG
 # and is shown from its first error when the build fails.
 build_game() {
     options=""
-    [ -f build/CMakeCache.txt ] || options="-DGOLF_TESTS=OFF -DGOLF_BENCHMARKS=OFF -DCMAKE_UNITY_BUILD=ON"
+    [ -f build/CMakeCache.txt ] || options="-G Ninja -DGOLF_TESTS=OFF -DGOLF_BENCHMARKS=OFF -DCMAKE_UNITY_BUILD=ON"
     mkdir -p build
     echo "build.sh: $2"
     # shellcheck disable=SC2086
@@ -87,7 +89,7 @@ build_game() {
 # show_failure LOG: the log from ten lines before its first error on (at most
 # 60 lines), else its last 40 lines.
 show_failure() {
-    first=$(grep -n -m 1 -E 'error:|Error [0-9]|CMake Error' "$1" | cut -d: -f1)
+    first=$(grep -n -m 1 -E 'error:|Error [0-9]|FAILED:|CMake Error' "$1" | cut -d: -f1)
     if [ -n "$first" ]; then
         tail -n "+$(( first > 10 ? first - 10 : 1 ))" "$1" | head -n 60
     else

@@ -19,7 +19,7 @@ double smoothstep(double e0, double e1, double x) {
 
 // From the nearest point of the segment ab to p; `along` is how far along
 // ab that point lies, 0..1.
-Point offsetFromSegment(Point p, Point a, Point b, double& along) {
+inline Point offsetFromSegment(Point p, Point a, Point b, double& along) {
     double dx = b.x - a.x, dz = b.z - a.z;
     double l2 = dx * dx + dz * dz;
     along = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / l2, 0.0, 1.0) : 0;
@@ -39,6 +39,24 @@ constexpr int ROLL_OCTAVES = 3;  // of the land's random roll
 
 // A shape's signed distance, negative inside, in yards.
 using Distance = std::function<double(Point)>;
+
+// A wobbly outline: a smooth shape's distance plus noise that moves its edge
+// in and out by less than `reach` yards.
+struct Outline {
+    Distance smooth;
+    Distance wobble;
+    double reach = 0;
+
+    double operator()(Point p) const { return smooth(p) + wobble(p); }
+
+    // The distance where it matters for lo..hi yards: where the smooth one
+    // lies farther than the reach outside that band the real one lies on
+    // the same side of it, and the smooth one, found without noise, does.
+    double within(Point p, double lo, double hi) const {
+        double d = smooth(p);
+        return d < lo - reach || d > hi + reach ? d : d + wobble(p);
+    }
+};
 
 struct Box {
     double x0, z0, x1, z1;
@@ -86,11 +104,18 @@ private:
             for (int i = i0; i <= i1; i++) fn(size_t(f.index(i, j)), centre(i, j));
     }
 
-    void paint(Box b, const Distance& d, Ground g) {
+    void paint(Box b, const Outline& d, Ground g) {
         forCells(b, [&](size_t c, Point p) {
-            if (d(p) < 0) f.ground[c] = g;
+            if (d.within(p, 0, 0) < 0) f.ground[c] = g;
         });
     }
+
+    // A hill that may reach a row of the map, and the x it may reach from
+    // and to: more than a yard beyond those it is out of reach.
+    struct HillNear {
+        const Hill* hill;
+        double west, east;
+    };
 
     // The lie of the land: hills, ridges and hollows, plus a random roll,
     // all fading out towards the map's edges, which keep the base height.
@@ -100,9 +125,10 @@ private:
 
     // The same with the hills that may reach the point and the noise there
     // found already.
-    double landHeight(Point p, const std::vector<const Hill*>& hills, double roll) const {
+    double landHeight(Point p, const std::vector<HillNear>& hills, double roll) const {
         double sum = 0;
-        for (const Hill* h : hills) {
+        for (const auto& [h, west, east] : hills) {
+            if (p.x < west || p.x > east) continue;
             double along;
             Point e = offsetFromSegment(p, h->a, h->b, along);
             if (surelyLonger(e, h->radius)) continue;  // most of the map is out of a hill's reach
@@ -116,10 +142,11 @@ private:
 
     // The hills that may reach the row of the map at z, in the description's
     // order: the others lie more than a yard beyond their reach of it.
-    std::vector<const Hill*> hillsNear(double z) const {
-        std::vector<const Hill*> near;
+    std::vector<HillNear> hillsNear(double z) const {
+        std::vector<HillNear> near;
         for (const Hill& h : m_map.hills)
-            if (z > std::min(h.a.z, h.b.z) - h.radius - 1 && z < std::max(h.a.z, h.b.z) + h.radius + 1) near.push_back(&h);
+            if (z > std::min(h.a.z, h.b.z) - h.radius - 1 && z < std::max(h.a.z, h.b.z) + h.radius + 1)
+                near.push_back({&h, std::min(h.a.x, h.b.x) - h.radius - 1, std::max(h.a.x, h.b.x) + h.radius + 1});
         return near;
     }
 
@@ -135,7 +162,7 @@ private:
         for (int j = 0; j < f.n; j++) {
             double z = centre(0, j).z;
             m_noise.row(xs.data(), xs.size(), z, m_map.rollingSize, ROLL_OCTAVES, roll.data());
-            std::vector<const Hill*> hills = hillsNear(z);
+            std::vector<HillNear> hills = hillsNear(z);
             for (int i = 0; i < f.n; i++)
                 f.height[size_t(f.index(i, j))] = float(landHeight(centre(i, j), hills, roll[size_t(i)]));
         }
@@ -171,25 +198,41 @@ private:
     // the edge than that need no noise.
     double wobbleReach(double amplitude) const { return std::abs(m_map.wobble * amplitude) + 1; }
 
-    Distance blob(const Blob& b, double wobble) const {
+    // Whether a wobbly distance lies below `threshold`: `smooth` is the
+    // distance without the wobbles, which move it by less than `reach`, and
+    // `wobbled()` the comparison with them, asked only where it may tell.
+    template <class Compare>
+    static bool below(double smooth, double threshold, double reach, Compare&& wobbled) {
+        if (smooth > threshold + reach) return false;
+        return smooth < threshold - reach || wobbled();
+    }
+
+    // An edge wobble of this amplitude and feature size, as an outline's.
+    Outline wobbly(Distance smooth, double amplitude, double size) const {
+        return {std::move(smooth), [=, this](Point p) { return edgeWobble(p, amplitude, size); },
+                wobbleReach(amplitude)};
+    }
+
+    static Distance ellipse(const Blob& b) {
         double rad = b.angle * PI / 180, cs = std::cos(rad), sn = std::sin(rad);
-        double amp = std::min(wobble, 0.18 * std::min(b.rx, b.rz));
-        return [=, this](Point p) {
+        return [=](Point p) {
             double dx = p.x - b.centre.x, dz = p.z - b.centre.z;
             double u = dx * cs + dz * sn, v = -dx * sn + dz * cs;
             double r = std::hypot(u / b.rx, v / b.rz);
             double len = std::hypot(dx, dz);
-            double d = r > 1e-9 ? len * (1 - 1 / r) : -std::min(b.rx, b.rz);
-            return d + edgeWobble(p, amp, 9);
+            return r > 1e-9 ? len * (1 - 1 / r) : -std::min(b.rx, b.rz);
         };
+    }
+
+    Outline blob(const Blob& b, double wobble) const {
+        return wobbly(ellipse(b), std::min(wobble, 0.18 * std::min(b.rx, b.rz)), 9);
     }
 
     // A patch of the course's own ground: a ragged outline, its wobble
     // growing with its size, so large patches read as woods or heaths.
-    Distance patch(const Blob& b) const {
-        Distance inner = blob(b, 0);
+    Outline patch(const Blob& b) const {
         double r = std::min(b.rx, b.rz);
-        return [=, this](Point p) { return inner(p) + edgeWobble(p, 0.4 * r, std::max(8.0, 0.6 * r)); };
+        return wobbly(ellipse(b), 0.4 * r, std::max(8.0, 0.6 * r));
     }
 
     static Box blobBox(const Blob& b, double margin) {
@@ -295,15 +338,17 @@ private:
     void roughAround(const Hole& h) {
         Box box;
         std::vector<float> d = pathDistance(h.fairway, h.rough + 3, box);
-        double reach = h.rough + wobbleReach(FAIRWAY_SWING) + wobbleReach(ROUGH_SWING);
+        double reach = wobbleReach(FAIRWAY_SWING) + wobbleReach(ROUGH_SWING);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] <= reach && d[c] + fairwayWobble(p) < h.rough + edgeWobble(p, ROUGH_SWING, 14))
+            if (below(d[c], h.rough, reach, [&] { return d[c] + fairwayWobble(p) < h.rough + edgeWobble(p, ROUGH_SWING, 14); }))
                 f.ground[c] = Ground::Rough;
         });
         Blob g = greenShape(h);
-        Distance gd = blob(g, h.greenWobble);
+        Outline gd = blob(g, h.greenWobble);
+        double greenRough = h.rough * 0.9;
         forCells(blobBox(g, h.rough + 3), [&](size_t c, Point p) {
-            if (gd(p) < h.rough * 0.9 + edgeWobble(p, 1.5, 14)) f.ground[c] = Ground::Rough;
+            if (below(gd.smooth(p), greenRough, gd.reach + wobbleReach(1.5), [&] { return gd(p) < greenRough + edgeWobble(p, 1.5, 14); }))
+                f.ground[c] = Ground::Rough;
         });
         Distance td = teeBox(h);
         forCells(teeArea(h, 6), [&](size_t c, Point p) {
@@ -316,7 +361,7 @@ private:
         std::vector<float> d = pathDistance(h.fairway, 3, box);
         double reach = wobbleReach(FAIRWAY_SWING);
         forCells(box, [&](size_t c, Point p) {
-            if (d[c] <= reach && d[c] + fairwayWobble(p) < 0) f.ground[c] = Ground::Fairway;
+            if (below(d[c], 0, reach, [&] { return d[c] + fairwayWobble(p) < 0; })) f.ground[c] = Ground::Fairway;
         });
     }
 
@@ -325,12 +370,12 @@ private:
     void green(const Hole& h) {
         const HolePoints& hp = holePoints(m_map.course, h.number - 1);
         Blob g = greenShape(h);
-        Distance gd = blob(g, h.greenWobble);
+        Outline gd = blob(g, h.greenWobble);
         double top = landHeight({double(hp.cupX), double(hp.cupZ)}) + 0.25;
         int8_t index = int8_t(f.greenTop.size());
         f.greenTop.push_back(top);
         forCells(blobBox(g, 14), [&](size_t c, Point p) {
-            double d = gd(p);
+            double d = gd.within(p, 0, 12);
             double plane = top + (h.tiltX * (p.x - hp.cupX) + h.tiltZ * (p.z - hp.cupZ)) / 10;
             for (const Hill& b : h.breaks)
                 plane += b.height * (1 - smoothstep(0, b.radius, std::hypot(p.x - hp.cupX - b.a.x, p.z - hp.cupZ - b.a.z)));
@@ -349,9 +394,9 @@ private:
 
     void bunkers(const Hole& h) {
         for (const Blob& b : h.bunkers) {
-            Distance bd = blob(b, 1.0);
+            Outline bd = blob(b, 1.0);
             forCells(blobBox(b, 3), [&](size_t c, Point p) {
-                double d = bd(p);
+                double d = bd.within(p, -2.5, 0);
                 if (d < 0) {
                     f.ground[c] = Ground::Sand;
                     f.body[c] = -1;
@@ -361,7 +406,9 @@ private:
         }
     }
 
-    // Water lies flat below its lowest bank; the banks run down to it.
+    // Water lies flat below its lowest bank; the banks run down to it,
+    // ending this many yards from the water's edge.
+    static constexpr double BANK = 10;
     void water(const Pond& pond, int index) {
         Box box;
         // The distances are found once, in the box's order, for both passes.
@@ -380,27 +427,39 @@ private:
                 f.ground[c] = Ground::Water;
                 f.body[c] = int8_t(index);
                 f.height[c] = float(level);
-            } else if (dist < 10) {
-                double w = smoothstep(0, 10, dist);
+            } else if (dist < BANK) {
+                double w = smoothstep(0, BANK, dist);
                 f.height[c] = float(level + 0.15 + (f.height[c] - level - 0.15) * w);
             }
         });
     }
 
     // The sea along the map's edges, its shore wobbling: the box is the
-    // whole map, its rows found with one row of shore noise each.
+    // whole map, its rows found with one row of shore noise each. Cells
+    // farther from the map's edge than the shore and its banks can reach
+    // need no noise: they are given the distance of the unwobbled shore,
+    // as far beyond the banks as the real one.
     std::vector<double> seaDistances(const Pond& pond, Box& box) const {
         constexpr double SHORE_SIZE = 45;  // yards across a bay
         constexpr int SHORE_OCTAVES = 3;
         box = {0, 0, MAP_SIZE, MAP_SIZE};
+        double reach = pond.sea * (1 + 0.6 * std::abs(m_map.wobble)) + BANK + 1;
+        // The columns within reach of the west and of the east edge.
+        int west = std::min(f.n, int(reach / f.cell) + 1), east = std::max(west, f.n - west);
         std::vector<double> xs = columnCentres(), shore(xs.size()), d;
         d.reserve(f.ground.size());
         for (int j = 0; j < f.n; j++) {
-            m_edgeNoise.row(xs.data(), xs.size(), centre(0, j).z, SHORE_SIZE, SHORE_OCTAVES, shore.data());
+            double z = centre(0, j).z;
+            if (std::min(z, MAP_SIZE - z) < reach) {
+                m_edgeNoise.row(xs.data(), xs.size(), z, SHORE_SIZE, SHORE_OCTAVES, shore.data());
+            } else {
+                m_edgeNoise.row(xs.data(), size_t(west), z, SHORE_SIZE, SHORE_OCTAVES, shore.data());
+                m_edgeNoise.row(xs.data() + east, size_t(f.n - east), z, SHORE_SIZE, SHORE_OCTAVES, shore.data() + east);
+            }
             for (int i = 0; i < f.n; i++) {
                 Point p = centre(i, j);
                 double edge = std::min(std::min(p.x, MAP_SIZE - p.x), std::min(p.z, MAP_SIZE - p.z));
-                d.push_back(edge - pond.sea * (1 + 0.6 * m_map.wobble * shore[size_t(i)]));
+                d.push_back(edge - pond.sea * (1 + (edge < reach ? 0.6 * m_map.wobble * shore[size_t(i)] : 0)));
             }
         }
         return d;
@@ -409,19 +468,19 @@ private:
     // A creek along its path, or a pond.
     std::vector<double> pondDistances(const Pond& pond, Box& box) {
         std::vector<float> creek;
-        Distance d;
+        Outline d;
         if (!pond.path.empty()) {
             creek = pathDistance(pond.path, 12, box);
-            d = [&](Point p) {
+            d = wobbly([&](Point p) {
                 int i = std::clamp(int(p.x / f.cell), 0, f.n - 1), j = std::clamp(int(p.z / f.cell), 0, f.n - 1);
-                return double(creek[size_t(f.index(i, j))]) + edgeWobble(p, 0.8, 10);
-            };
+                return double(creek[size_t(f.index(i, j))]);
+            }, 0.8, 10);
         } else {
             d = blob(pond.shape, 2.0);
             box = blobBox(pond.shape, 12);
         }
         std::vector<double> distances;
-        forCells(box, [&](size_t, Point p) { distances.push_back(d(p)); });
+        forCells(box, [&](size_t, Point p) { distances.push_back(d.within(p, 0, BANK)); });
         return distances;
     }
 

@@ -16,6 +16,15 @@ constexpr double UNITS_PER_YARD = 8;  // one height value is an eighth of a yard
 
 int clampValue(long v) { return int(std::clamp(v, 1L, 255L)); }
 
+// std::lround without the call, for the lookups made at every cell of the
+// map: the whole part, and one more away from zero where the rest is a half
+// or more (the rest of a double less its whole part is exact).
+long nearestWhole(double x) {
+    long whole = long(x);
+    double rest = x - double(whole);
+    return whole + (rest >= 0.5) - (rest <= -0.5);
+}
+
 // Round a green on its own steps the land eased onto its plane moves with
 // it, by as much as it is eased: the banks meet the green on the cup's
 // level instead of half a level of the land above or below it.
@@ -45,7 +54,7 @@ public:
     int valueAtQuarter(size_t q) const { return m_value[q]; }
 
     static constexpr int QUARTERS = 256 * 4;
-    static size_t quarter(double units) { return size_t(std::clamp(std::lround(units * 4), 0L, long(QUARTERS - 1))); }
+    static size_t quarter(double units) { return size_t(std::clamp(nearestWhole(units * 4), 0L, long(QUARTERS - 1))); }
     double finest() const { return spacing([](double a, double b) { return std::min(a, b); }, 1e9); }
     double coarsest() const { return spacing([](double a, double b) { return std::max(a, b); }, 0); }
 
