@@ -49,12 +49,17 @@ struct Outline {
 
     double operator()(Point p) const { return smooth(p) + wobble(p); }
 
-    // The distance where it matters for lo..hi yards: where the smooth one
-    // lies farther than the reach outside that band the real one lies on
-    // the same side of it, and the smooth one, found without noise, does.
+    // Whether a smooth distance lies farther than `reach` outside lo..hi
+    // yards: the wobbled one then lies on the same side of that band.
+    static bool clearOf(double smooth, double lo, double hi, double reach) {
+        return smooth < lo - reach || smooth > hi + reach;
+    }
+
+    // The distance where it matters for lo..hi yards: outside that band
+    // the smooth one, found without noise, serves.
     double within(Point p, double lo, double hi) const {
         double d = smooth(p);
-        return d < lo - reach || d > hi + reach ? d : d + wobble(p);
+        return clearOf(d, lo, hi, reach) ? d : d + wobble(p);
     }
 };
 
@@ -203,8 +208,7 @@ private:
     // `wobbled()` the comparison with them, asked only where it may tell.
     template <class Compare>
     static bool below(double smooth, double threshold, double reach, Compare&& wobbled) {
-        if (smooth > threshold + reach) return false;
-        return smooth < threshold - reach || wobbled();
+        return Outline::clearOf(smooth, threshold, threshold, reach) ? smooth < threshold : wobbled();
     }
 
     // An edge wobble of this amplitude and feature size, as an outline's.
